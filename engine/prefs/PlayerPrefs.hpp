@@ -1,0 +1,47 @@
+#pragma once
+// The saved progress: ints and strings by key, read from memory, every write sent straight to
+// <folder>/prefs.db. Until Open is called (and after Close) the store lives in memory only, so
+// code and tests that never open a file still get a working store.
+//
+// Main thread only. A key holds one kind at a time: the last write decides it, and reading the
+// other kind gives that kind's default (0 or "").
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PlayerPrefs {
+  public:
+    struct OpenResult {
+        std::filesystem::path path;       // the file in use; empty when kept in memory only
+        std::filesystem::path keptAside;  // where an unreadable old file went; empty if none
+
+        bool inMemory() const { return path.empty(); }
+        bool keptOldFile() const { return !keptAside.empty(); }
+    };
+
+    // Opens or creates <folder>/prefs.db and loads it, replacing whatever was in memory. A file
+    // that cannot be read is moved aside first and a fresh one started; when no file can be
+    // used at all the store stays in memory. Either case writes one warning to the log.
+    static OpenResult Open(const std::filesystem::path& folder);
+    // Saves, closes the file and empties the store (back to memory only).
+    static void Close();
+    // The file in use, empty while in memory.
+    static const std::filesystem::path& Path();
+
+    static std::int32_t GetInt(std::string_view key);  // 0 when absent or a string
+    static void SetInt(std::string_view key, std::int32_t value);
+    static std::string GetString(std::string_view key);  // "" when absent or an int
+    static void SetString(std::string_view key, std::string_view value);
+    // Forces every write so far onto the disk.
+    static void Save();
+
+    static bool HasKey(std::string_view key);
+    static void DeleteAll();
+
+    PlayerPrefs() = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The preference file on disk: one SQLite table of key -> (kind, int, text) in WAL mode.
+// PlayerPrefs keeps every value in memory; this class loads the rows once and writes each
+// change through as one autocommitted statement.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Stored in the "kind" column, so the numbers are part of the file format.
+enum class PrefKind : int { Int = 0, String = 1 };
+
+struct PrefRow {
+    std::string key;
+    PrefKind kind = PrefKind::Int;
+    std::int32_t number = 0;
+    std::string text;
+};
+
+class PrefsDatabase {
+  public:
+    enum class Failure {
+        None,
+        // The file's contents cannot be read as our preferences (garbage, truncated, another
+        // database, a table of the wrong shape). Keep it aside and start again.
+        Unreadable,
+        // The file system would not let us use the file (cannot create it, read-only, locked).
+        // The file itself may be fine, so it must be left alone.
+        Unusable,
+    };
+
+    struct Opened {
+        std::unique_ptr<PrefsDatabase> db;  // null unless failure == None
+        Failure failure = Failure::None;
+        std::string reason;         // why it failed, for the log
+        std::vector<PrefRow> rows;  // everything stored, read before anything was written
+        int skippedRows = 0;        // rows of a kind this build does not know
+        bool created = false;       // the file did not exist (or was empty) before
+    };
+
+    // Opens or creates the file, checks it is ours, loads it, then switches it to WAL. Nothing
+    // is written to a file that fails the checks.
+    static Opened Open(const std::filesystem::path& file);
+
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // Each returns false on failure; LastError() then says why.
+    bool WriteInt(std::string_view key, std::int32_t value);
+    bool WriteString(std::string_view key, std::string_view value);
+    bool DeleteAll();
+    // Copies the WAL into the database file and fsyncs both.
+    bool Checkpoint();
+
+    const std::string& LastError() const { return lastError_; }
+
+  private:
+    explicit PrefsDatabase(sqlite3* db) : db_(db) {}
+    bool Write(std::string_view key, PrefKind kind, std::int32_t number, std::string_view text);
+    bool Prepare();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::string lastError_;
+};
+
+}  // namespace engine
