@@ -187,6 +187,9 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
     if (!out.created) {
         if (std::string problem = HeaderProblem(file); !problem.empty())
             return Fail(out, Failure::Unreadable, problem);
+    } else if (std::filesystem::file_size(file.string() + "-wal", ec) > 0 && !ec) {
+        // SQLite deletes the WAL of an empty database, and this one may hold the progress.
+        return Fail(out, Failure::Unreadable, "it is empty but has a write-ahead log");
     }
 
     sqlite3* raw = nullptr;

@@ -155,6 +155,16 @@ TEST_F(PrefsFolder, CompanionFilesMoveWithIt) {
     EXPECT_TRUE(fs::exists(opened.keptAside.string() + "-shm"));
 }
 
+// An empty file beside a WAL may still have the progress in the WAL: both are kept.
+TEST_F(PrefsFolder, EmptyFileWithAWriteAheadLogIsKept) {
+    WriteBytes(File(), "");
+    WriteBytes(File().string() + "-wal", "frames");
+    const auto opened = PlayerPrefs::Open(folder_);
+    ASSERT_TRUE(opened.keptOldFile());
+    EXPECT_EQ(ReadBytes(opened.keptAside.string() + "-wal"), "frames");
+    EXPECT_FALSE(opened.inMemory());
+}
+
 // Two bad files within the same second each keep their own name.
 TEST_F(PrefsFolder, ASecondBadFileDoesNotReplaceTheFirst) {
     WriteBytes(File(), "first bad file");
