@@ -45,6 +45,10 @@ MovedAside MoveUnreadableAside(const fs::path& file) {
     MovedAside moved;
     const std::string base = file.string() + ".unreadable-" + Stamp();
     for (int counter = 1; moved.to.empty(); ++counter) {
+        if (counter > 1000) {
+            moved.error = "no free name beside it";
+            return moved;
+        }
         const fs::path candidate = counter == 1 ? base : fmt::format("{}-{}", base, counter);
         // The companions' names must be free too, or they would land on someone else's.
         std::error_code ec;
@@ -59,10 +63,6 @@ MovedAside MoveUnreadableAside(const fs::path& file) {
                 break;
             case Rename::Failed:
                 return moved;
-        }
-        if (counter > 1000) {
-            moved.error = "no free name beside it";
-            return moved;
         }
     }
     for (const char* suffix : {"-wal", "-shm"}) {
