@@ -1,0 +1,52 @@
+#include "engine/core/Application.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+namespace {
+bool g_quit = false;
+int g_quality = 2;
+std::function<bool(const std::string&)> g_opener;
+}  // namespace
+
+bool Application::OpenURL(std::string_view url) {
+    const bool web = url.starts_with("https://") || url.starts_with("http://");
+    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x21 || c == '"' || c == '\'' || c == '`';
+    });
+    if (!web || !clean) {
+        LogWarning("refused to open '{}': only plain http and https addresses are opened", url);
+        return false;
+    }
+    Log("open url {}", url);
+    return g_opener ? g_opener(std::string(url)) : true;
+}
+
+void Application::Quit() {
+    Log("quit requested");
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::ResetQuit() {
+    g_quit = false;
+}
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    g_opener = std::move(opener);
+}
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> n{"Low", "Medium", "High"};
+    return n;
+}
+int QualitySettings::GetQualityLevel() {
+    return g_quality;
+}
+void QualitySettings::SetQualityLevel(int level, bool) {
+    g_quality = std::clamp(level, 0, static_cast<int>(names().size()) - 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Application-wide services: web pages, quitting, frame rate, quality level, screen size.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Application {
+    static inline int targetFrameRate = -1;
+    static inline bool isPlaying = true;
+    static inline std::string platformName = "Desktop";
+
+    // Opens http or https addresses only; the platform backend decides how (SDL, no shell).
+    // Returns false (and logs) for anything else.
+    static bool OpenURL(std::string_view url);
+    static void Quit();
+    static bool quitRequested();
+    static void ResetQuit();
+    // The window layer installs the real opener; headless runs only log.
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+};
+
+struct QualitySettings {
+    static int GetQualityLevel();
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static const std::vector<std::string>& names();
+};
+
+struct Screen {
+    static inline int width = 1280;
+    static inline int height = 720;
+    static inline bool fullScreen = false;
+    static inline float dpi = 96.f;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// What a field reader needs while content is loaded: where it is (file and JSON path, for the
+// one-line error), the content folder, and a place to leave references that are resolved once
+// every object of the file exists.
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// One clear line: "file: /json/path: what is wrong".
+class ContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class ReadContext {
+  public:
+    ReadContext(std::string file, std::filesystem::path contentRoot)
+        : file_(std::move(file)), root_(std::move(contentRoot)) {}
+
+    const std::string& file() const { return file_; }
+    const std::filesystem::path& contentRoot() const { return root_; }
+
+    // JSON path bookkeeping.
+    void Push(std::string key) { path_.push_back("/" + std::move(key)); }
+    void Push(size_t index) { path_.push_back("/" + std::to_string(index)); }
+    void Pop() { path_.pop_back(); }
+    std::string Where() const;
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    struct PendingRef {
+        std::string where;  // JSON path, for messages
+        std::string path;   // object path inside the file, or a prefab name
+        bool prefab;
+        // Receives the object the path names; returns an error text when it does not fit
+        // (e.g. the object has no component of the field's type), empty when fine.
+        std::function<std::string(GameObject*)> assign;
+    };
+    void Defer(std::string path, bool prefab, std::function<std::string(GameObject*)> assign) {
+        pending_.push_back({Where(), std::move(path), prefab, std::move(assign)});
+    }
+    std::vector<PendingRef>& pending() { return pending_; }
+
+  private:
+    std::string file_;
+    std::filesystem::path root_;
+    std::vector<std::string> path_;
+    std::vector<PendingRef> pending_;
+};
+
+// Scoped Push/Pop.
+class JsonPathScope {
+  public:
+    template <typename K>
+    JsonPathScope(ReadContext& ctx, K key) : ctx_(ctx) {
+        ctx_.Push(key);
+    }
+    ~JsonPathScope() { ctx_.Pop(); }
+    JsonPathScope(const JsonPathScope&) = delete;
+    JsonPathScope& operator=(const JsonPathScope&) = delete;
+
+  private:
+    ReadContext& ctx_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Position, rotation and scale of a game object, local to its parent; world pose derived.
+// Euler angles are degrees, applied z, then x, then y. Left-handed world: +Z forward, +Y up,
+// +X right; a camera looks along its +Z.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Transform final : public Component {
+  public:
+    Transform() = default;
+    ~Transform() override;
+
+    // Local pose.
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quat::Euler(e)); }
+
+    // World pose.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion q);
+    void SetEulerAngles(Vector3 e) { SetRotation(Quat::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    void SetForward(Vector3 f) { SetRotation(Quat::LookRotation(f)); }
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const;
+
+    void Translate(Vector3 delta, bool worldSpace = false);
+    void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    void LookAt(Vector3 worldPoint, Vector3 worldUp = {0, 1, 0});
+    void LookAt(const Transform& target, Vector3 worldUp = {0, 1, 0}) {
+        LookAt(target.position(), worldUp);
+    }
+
+    // Hierarchy. Children keep their order.
+    Transform* parent() const { return parent_; }
+    // keepWorld: the world pose stays as it was (local pose recomputed).
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Direct child by name, or a path of names "A/B/C" below this transform.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform& other) const;
+
+    // Bumped whenever the world pose of this transform may have changed (physics sync).
+    uint32_t version() const { return version_; }
+
+  private:
+    friend class Engine;
+    friend class GameObject;
+    void MarkDirty();
+    void Recompute() const;
+
+    Vector3 localPosition_{0.f};
+    Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vector3 localScale_{1.f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Matrix4x4 world_{1.f};
+    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool dirty_ = true;
+    uint32_t version_ = 0;
+};
+
+}  // namespace engine
