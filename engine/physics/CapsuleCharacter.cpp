@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -142,17 +143,32 @@ bool CapsuleCharacter::Walkable(glm::vec3 normal) const {
 }
 
 // A sweep normal is the contact normal: on the edge of a step it leans towards the capsule even
-// though the step's top is flat. Look at the surface itself, just past the contact, before
-// calling ground too steep.
-bool CapsuleCharacter::GroundWalkable(const SweepHit& hit) const {
-    if (Walkable(hit.normal)) return true;
-    if (hit.normal.y <= 0.0f) return false;
+// though the step's faces are flat and upright. Looking at the surface itself, just past the
+// contact, tells an edge from a slope.
+std::optional<glm::vec3> CapsuleCharacter::SurfaceNormal(const SweepHit& hit) const {
     glm::vec3 flat{hit.normal.x, 0.0f, hit.normal.z};
     const float flatLen = Length(flat);
     if (flatLen > kTiny) flat /= flatLen;
     const glm::vec3 origin = hit.point - flat * 0.02f + kUp * 0.05f;
     auto probe = world_.Raycast(origin, -kUp, 0.1f, mask_, false);
-    return probe && probe->body != body_ && Walkable(probe->normal);
+    if (!probe || probe->body == body_) return std::nullopt;
+    return probe->normal;
+}
+
+// Ground to stand on: a gentle enough contact, or the flat top beside an edge.
+bool CapsuleCharacter::GroundWalkable(const SweepHit& hit) const {
+    if (Walkable(hit.normal)) return true;
+    if (hit.normal.y <= 0.0f) return false;
+    auto surface = SurfaceNormal(hit);
+    return surface && Walkable(*surface);
+}
+
+// A slope to walk up while moving: the contact must be on a gentle face, not on an edge, which
+// only the step lift may carry the capsule over.
+bool CapsuleCharacter::ClimbableSlope(const SweepHit& hit) const {
+    if (!Walkable(hit.normal)) return false;
+    auto surface = SurfaceNormal(hit);
+    return surface && glm::dot(*surface, hit.normal) > 0.99f;
 }
 
 CapsuleCharacter::SweepHit CapsuleCharacter::Sweep(glm::vec3 from, glm::vec3 motion) const {
@@ -201,7 +217,7 @@ void CapsuleCharacter::SlideHorizontal(glm::vec3 motion, unsigned& flags) {
         const float advance = std::max(0.0f, hit.distance - skin_);
         position_ += dir * advance;
         glm::vec3 n = hit.normal;
-        if (Walkable(n)) {
+        if (ClimbableSlope(hit)) {
             flags |= CollidedBelow;
         } else {
             flags |= n.y < -0.5f ? CollidedAbove : CollidedSides;
@@ -266,8 +282,15 @@ unsigned CapsuleCharacter::Move(glm::vec3 displacement, float dt) {
         } else {
             position_ -= kUp * must;
         }
-        // A step lift must not carry the capsule up a slope too steep to walk: try again flat.
-        if (stepping && landed && position_.y > base.y + 1e-3f && !GroundWalkable(ground)) continue;
+        // A step lift must not leave the capsule perched on something higher than the step
+        // offset (the rim of a taller step), nor carry it up a slope too steep to walk: in
+        // either case, try again without the lift.
+        if (stepping && landed) {
+            const float baseFeet = base.y - 0.5f * height_;
+            const bool tooHigh = ground.point.y > baseFeet + stepOffset_ + skin_;
+            const bool tooSteep = position_.y > base.y + 1e-3f && !GroundWalkable(ground);
+            if (tooHigh || tooSteep) continue;
+        }
         break;
     }
 

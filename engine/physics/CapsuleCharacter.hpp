@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -69,6 +70,8 @@ class CapsuleCharacter {
     SweepHit Sweep(glm::vec3 from, glm::vec3 motion) const;
     bool Walkable(glm::vec3 normal) const;
     bool GroundWalkable(const SweepHit& hit) const;
+    bool ClimbableSlope(const SweepHit& hit) const;
+    std::optional<glm::vec3> SurfaceNormal(const SweepHit& hit) const;
     void Recover();
     void SlideHorizontal(glm::vec3 motion, unsigned& flags);
     void Rebuild();
