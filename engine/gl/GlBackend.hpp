@@ -1,0 +1,92 @@
+#pragma once
+// The OpenGL 3.3 renderer. Every camera pass, the UI and the effects draw into one scene
+// framebuffer the size of the frame; EndFrame shows it in the window (unless offscreen) and
+// keeps it for ReadPixels. Needs a current GL 3.3 core (or GLES 3) context: an SdlWindow.
+#include "engine/gl/GlProgram.hpp"
+#include "engine/gl/GlResourceCache.hpp"
+#include "engine/gl/SdlWindow.hpp"
+#include "engine/render/RenderBackend.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine::gl {
+
+class GlBackend : public RenderBackend {
+  public:
+    // Draws into the window's context; owns the window when given ownership.
+    explicit GlBackend(std::unique_ptr<SdlWindow> window);
+    explicit GlBackend(SdlWindow* window);
+    ~GlBackend() override;
+
+    // False when the shaders could not be built (the log says why).
+    bool ok() const { return ok_; }
+
+    const char* name() const override { return "opengl"; }
+    glm::ivec2 preferredSize() const override;
+    void BeginFrame(glm::ivec2 size) override;
+    void DrawCamera(const CameraPass& pass) override;
+    void DrawUi(const ImDrawData* data) override;
+    void EndFrame() override;
+    Image ReadPixels() override;
+
+    SdlWindow* window() const { return window_; }
+    GlResourceCache& resources() { return *cache_; }
+    // Turns a world direction into the cube map's own axes (sky and lens reflections).
+    // Identity by default: cube faces +X, -X, +Y, -Y, +Z, -Z as OpenGL names them.
+    void SetCubeBasis(const glm::mat3& basis) { cubeBasis_ = basis; }
+
+  private:
+    struct Target {
+        GLuint fbo = 0;
+        GLuint color = 0;  // texture
+        GLuint depth = 0;  // renderbuffer (scene and first effect target only)
+    };
+    struct PassContext;
+
+    bool Init();
+    void EnsureTargets(glm::ivec2 size);
+    void CreateTarget(Target& t, glm::ivec2 size, bool withDepth);
+    void FreeTarget(Target& t);
+    GlProgram* MeshProgram(ShaderKind kind, bool skinned, bool instanced);
+    GlProgram* Program(const std::string& key, const std::string& defines, const char* vertex,
+                       const std::string& fragment);
+    void SetCameraUniforms(GlProgram& p, const PassContext& ctx);
+    void BindTexture(int unit, const Texture* texture, GLenum target = GL_TEXTURE_2D);
+    void DrawSky(const PassContext& ctx);
+    void DrawMesh(const PassContext& ctx, const DrawItem& item);
+    void DrawParticles(const PassContext& ctx, const ParticleBatch& batch);
+    void DrawTrail(const PassContext& ctx, const TrailStrip& trail);
+    void ApplyEffects(const CameraPass& pass, const glm::ivec4& rect);
+    void DrawFullscreen();
+    void SetBlend(bool on, bool additive = false);
+
+    std::unique_ptr<SdlWindow> ownedWindow_;
+    SdlWindow* window_ = nullptr;
+    std::unique_ptr<GlResourceCache> cache_;
+    std::map<std::string, std::unique_ptr<GlProgram>> programs_;
+    bool ok_ = false;
+    glm::ivec2 size_{0};
+    Target scene_;
+    Target post_[3];
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
+    GLuint trailVao_ = 0, trailVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    std::shared_ptr<Texture> white_;
+    std::shared_ptr<Texture> blackCube_;
+    std::shared_ptr<Texture> fontTexture_;
+    const void* fontPixels_ = nullptr;
+    glm::mat3 cubeBasis_{1.0f};
+    bool boneWarning_ = false;
+};
+
+// The window and the renderer in one step, for the application: a visible window (or the
+// offscreen surface when options.offscreen). Null with the reason in error when no display
+// or GL 3.3 context is available (run headless then).
+std::unique_ptr<GlBackend> CreateWindowBackend(const WindowOptions& options,
+                                               std::string* error = nullptr);
+
+}  // namespace engine::gl
