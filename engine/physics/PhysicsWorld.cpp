@@ -53,7 +53,7 @@ btVector3 AngularFactor(std::uint8_t freeze) {
 }
 
 int ProxyFlagsOf(const Body& b) {
-    int flags = 0;
+    int flags = detail::kProxyBase;
     if (b.trigger) flags |= detail::kProxyTrigger;
     if (b.type == BodyType::Dynamic) flags |= detail::kProxyDynamic;
     if (b.type == BodyType::Kinematic) flags |= detail::kProxyKinematic;

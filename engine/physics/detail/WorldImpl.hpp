@@ -30,13 +30,15 @@ inline Pose ToPose(const btTransform& t) {
     return {ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
 }
 
-// Our flags live in the broadphase proxy's filter *mask*: the pair filter below replaces
-// Bullet's group/mask test, and every query callback of ours reads the layer from the group
-// and these flags from the mask.
+// Our flags live in the high bits of the broadphase proxy's filter *mask*: the pair filter below
+// replaces Bullet's group/mask test, and every query callback of ours reads the layer from the
+// group and these flags from the mask. The low bits stay set so Bullet's stock callbacks (which
+// test group 1 against the mask) still see every body.
 enum ProxyFlags : int {
-    kProxyTrigger = 1,
-    kProxyDynamic = 2,
-    kProxyKinematic = 4,
+    kProxyBase = 0x00FFFFFF,
+    kProxyTrigger = 1 << 28,
+    kProxyDynamic = 1 << 29,
+    kProxyKinematic = 1 << 30,
 };
 
 struct Shape {
