@@ -16,13 +16,20 @@ AudioClipCache& AudioClipCache::Shared() {
 }
 
 void AudioClipCache::setContentRoot(std::filesystem::path root) {
-    if (root == root_) return;
     root_ = std::move(root);
-    Clear();  // the same relative path may now name another file
+}
+
+bool AudioClipCache::IsGenerated(const std::string& reference) {
+    return reference.starts_with(kGeneratedPrefix);
+}
+
+std::string AudioClipCache::Key(const std::string& reference, const std::filesystem::path& root) {
+    if (IsGenerated(reference) || root.empty()) return reference;
+    return (root / reference).lexically_normal().string();
 }
 
 void AudioClipCache::Put(const std::string& reference, AudioClipPtr clip) {
-    clips_[reference] = Entry{std::move(clip), {}};
+    clips_[Key(reference, root_)] = Entry{std::move(clip), {}};
 }
 
 void AudioClipCache::Clear() {
@@ -30,12 +37,18 @@ void AudioClipCache::Clear() {
 }
 
 AudioClipPtr AudioClipCache::TryGet(const std::string& reference, std::string* error) {
-    if (auto it = clips_.find(reference); it != clips_.end()) {
+    return TryGet(reference, root_, error);
+}
+
+AudioClipPtr AudioClipCache::TryGet(const std::string& reference, const std::filesystem::path& root,
+                                    std::string* error) {
+    const std::string key = Key(reference, root);
+    if (auto it = clips_.find(key); it != clips_.end()) {
         if (!it->second.clip && error) *error = it->second.error;
         return it->second.clip;
     }
     Entry entry;
-    if (reference.starts_with(kGeneratedPrefix)) {
+    if (IsGenerated(reference)) {
         const std::string_view name = std::string_view(reference).substr(kGeneratedPrefix.size());
         entry.clip = audiogen::Generate(name);
         if (!entry.clip) {
@@ -47,15 +60,14 @@ AudioClipPtr AudioClipCache::TryGet(const std::string& reference, std::string* e
     } else if (reference.empty()) {
         entry.error = "empty sound reference";
     } else {
-        const std::filesystem::path path = root_ / reference;  // an empty root leaves it as is
-        entry.clip = AudioClip::LoadFile(path.string(), &entry.error);
+        entry.clip = AudioClip::LoadFile(key, &entry.error);
     }
     if (!entry.clip && error) *error = entry.error;
-    return clips_.emplace(reference, std::move(entry)).first->second.clip;
+    return clips_.emplace(key, std::move(entry)).first->second.clip;
 }
 
 AudioClipPtr AudioClipCache::Get(const std::string& reference) {
-    const bool known = clips_.count(reference) != 0;
+    const bool known = clips_.count(Key(reference, root_)) != 0;
     std::string error;
     AudioClipPtr clip = TryGet(reference, &error);
     if (!clip && !known) LogError("audio: {}: {}", reference, error);

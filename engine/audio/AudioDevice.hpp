@@ -99,6 +99,10 @@ class AudioDevice {
 
     // Once a frame with the real (unscaled) frame time: advances clocks, frees ended voices.
     virtual void Update(float unscaledDt) = 0;
+    // Called as a frame begins (before its game code). Voices started after it and before the
+    // next Update began during that frame, so that Update does not age them by the frame's
+    // whole delta; voices started between frames are aged as usual.
+    virtual void MarkFrameStart() {}
 
   protected:
     static float ClampVolume(float v) { return v > 1.f ? 1.f : (v > 0.f ? v : 0.f); }

@@ -86,10 +86,12 @@ std::vector<VoiceInfo> NullAudioDevice::Voices() const {
 }
 
 void NullAudioDevice::Update(float unscaledDt) {
+    const VoiceId freshFrom = freshFrom_;
+    freshFrom_ = kNoFreshVoices;
     if (!(unscaledDt > 0.f)) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        if (v.paused || (globalPause_ && !v.params.ignoreListenerPause)) {
+        if (v.paused || (globalPause_ && !v.params.ignoreListenerPause) || it->first >= freshFrom) {
             ++it;
             continue;
         }

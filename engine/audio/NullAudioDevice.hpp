@@ -31,6 +31,7 @@ class NullAudioDevice final : public AudioDevice {
     void SetMasterVolume(float volume) override { masterVolume_ = ClampVolume(volume); }
 
     void Update(float unscaledDt) override;
+    void MarkFrameStart() override { freshFrom_ = nextId_; }
 
   private:
     struct Voice {
@@ -43,6 +44,8 @@ class NullAudioDevice final : public AudioDevice {
 
     std::map<VoiceId, Voice> voices_;  // ordered by id, i.e. by age
     VoiceId nextId_ = 1;
+    static constexpr VoiceId kNoFreshVoices = ~VoiceId{0};
+    VoiceId freshFrom_ = kNoFreshVoices;  // voices from this id on started this frame
     int maxVoices_;
 };
 
