@@ -11,6 +11,8 @@ struct Application {
     static inline int targetFrameRate = -1;
     static inline bool isPlaying = true;
     static inline std::string platformName = "Desktop";
+    // What the process returns when the game stops (content errors make it non-zero).
+    static inline int exitCode = 0;
 
     // Opens http or https addresses only; the platform backend decides how (SDL, no shell).
     // Returns false (and logs) for anything else.

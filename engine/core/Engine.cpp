@@ -70,6 +70,27 @@ void Engine::Attach(GameObject* root, Scene& scene) {
     root->UpdateActiveInHierarchy(scene.runs());
 }
 
+void Engine::AttachRoots(const std::vector<GameObject*>& roots, Scene& scene) {
+    std::vector<GameObject*> order;
+    std::function<void(GameObject*, bool)> mark = [&](GameObject* g, bool parentActive) {
+        g->activeInHierarchy_ = g->activeSelf_ && parentActive && !g->destroying_;
+        order.push_back(g);
+        for (Transform* ch : g->transform().children())
+            mark(&ch->gameObject(), g->activeInHierarchy_);
+    };
+    for (GameObject* r : roots) {
+        r->scene_ = &scene;
+        scene.roots_.push_back(r);
+        mark(r, scene.runs());
+    }
+    for (const Ref<GameObject>& ref : std::vector<Ref<GameObject>>(order.begin(), order.end())) {
+        GameObject* g = ref.get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size() && g->activeInHierarchy_; ++i)
+            Activate(*g->components_[i]);
+    }
+}
+
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     GameObject* go = CreateDetached(std::move(name));
     if (parent) {

@@ -36,6 +36,9 @@ class Engine {
     GameObject* CreateDetached(std::string name);
     // Puts a detached root into a scene (as its last root) and wakes it if active.
     void Attach(GameObject* root, Scene& scene);
+    // Puts several detached roots into a scene at once: every object is findable before the
+    // first Awake runs, as when a scene loads.
+    void AttachRoots(const std::vector<GameObject*>& roots, Scene& scene);
     // Clones `original` (a prefab or a live object) with its children; references inside the
     // cloned tree point into the clone. The copy's root gets the given world pose.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);

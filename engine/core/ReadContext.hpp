@@ -33,16 +33,25 @@ class ReadContext {
     std::string Where() const;
     [[noreturn]] void Fail(const std::string& what) const;
 
+    // Objects that came from a prefab: paths inside the prefab start with one of its names.
+    struct Scope {
+        std::vector<std::string> names;
+        GameObject* root;
+    };
+    void PushScope(Scope s) { scopes_.push_back(std::move(s)); }
+    void PopScope() { scopes_.pop_back(); }
+
     struct PendingRef {
         std::string where;  // JSON path, for messages
         std::string path;   // object path inside the file, or a prefab name
         bool prefab;
+        std::vector<Scope> scopes;  // innermost last
         // Receives the object the path names; returns an error text when it does not fit
         // (e.g. the object has no component of the field's type), empty when fine.
         std::function<std::string(GameObject*)> assign;
     };
     void Defer(std::string path, bool prefab, std::function<std::string(GameObject*)> assign) {
-        pending_.push_back({Where(), std::move(path), prefab, std::move(assign)});
+        pending_.push_back({Where(), std::move(path), prefab, scopes_, std::move(assign)});
     }
     std::vector<PendingRef>& pending() { return pending_; }
 
@@ -51,6 +60,7 @@ class ReadContext {
     std::filesystem::path root_;
     std::vector<std::string> path_;
     std::vector<PendingRef> pending_;
+    std::vector<Scope> scopes_;
 };
 
 // Scoped Push/Pop.

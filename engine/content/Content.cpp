@@ -1,0 +1,452 @@
+#include "engine/content/Content.hpp"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/LayerMask.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Reflect.hpp"
+
+namespace engine {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_root = "content";
+
+std::recursive_mutex g_specMutex;
+std::map<std::string, json> g_specs;                // expanded prefab descriptions
+thread_local std::vector<std::string> g_expanding;  // prefab names being expanded (cycles)
+std::map<std::string, Ref<GameObject>> g_prefabs;   // built prefab roots
+
+bool IsComment(const std::string& key) {
+    return key.starts_with("//") || key.starts_with("_");
+}
+
+[[noreturn]] void FailAt(const std::string& file, const std::string& where,
+                         const std::string& what) {
+    throw ContentError(file + ": " + where + ": " + what);
+}
+
+void CheckName(const std::string& file, const std::string& where, const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
+        name.find('\\') != std::string::npos)
+        FailAt(file, where, "bad prefab name \"" + name + "\"");
+}
+}  // namespace
+
+const fs::path& Content::Root() {
+    return g_root;
+}
+void Content::SetRoot(fs::path root) {
+    g_root = std::move(root);
+}
+
+fs::path Content::FindDefaultRoot(const char* argv0) {
+    if (const char* env = std::getenv("LONGSHOT_CONTENT")) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (fs::exists(dir / "content" / "build.json", ec)) return dir / "content";
+    }
+#ifdef LONGSHOT_SOURCE_DIR
+    return fs::path(LONGSHOT_SOURCE_DIR) / "content";
+#else
+    return "content";
+#endif
+}
+
+json Content::ReadJson(const fs::path& relative) {
+    const fs::path full = g_root / relative;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw ContentError(relative.string() + ": cannot be read (" + full.string() + ")");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return json::parse(ss.str());
+    } catch (const json::parse_error& e) {
+        // nlohmann's message carries the line and column.
+        std::string msg = e.what();
+        auto pos = msg.find("parse error");
+        throw ContentError(relative.string() + ": not valid JSON: " +
+                           (pos == std::string::npos ? msg : msg.substr(pos)));
+    }
+}
+
+// ---------------------------------------------------------------- merging
+
+namespace {
+void MergeComponents(json& base, const json& over, const std::string& file) {
+    if (!over.is_array()) FailAt(file, "/components", "expected an array");
+    if (!base.is_array()) base = json::array();
+    std::map<std::string, int> seen;
+    for (const json& c : over) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            FailAt(file, "/components", "each component needs a \"type\"");
+        const std::string type = c["type"];
+        int nth = seen[type]++;
+        json* match = nullptr;
+        size_t matchIndex = 0;
+        for (size_t i = 0; i < base.size(); ++i)
+            if (base[i].value("type", "") == type && nth-- == 0) {
+                match = &base[i];
+                matchIndex = i;
+                break;
+            }
+        const bool remove = c.value("remove", false);
+        if (match && remove) {
+            base.erase(matchIndex);
+        } else if (match) {
+            for (auto it = c.begin(); it != c.end(); ++it) (*match)[it.key()] = it.value();
+        } else if (!remove) {
+            base.push_back(c);
+        }
+    }
+}
+
+json ExpandObject(const json& spec, const std::string& file);
+
+void MergeChildren(json& base, const json& over, const std::string& file) {
+    if (!over.is_array()) FailAt(file, "/children", "expected an array");
+    if (!base.is_array()) base = json::array();
+    for (const json& c : over) {
+        if (!c.is_object()) FailAt(file, "/children", "each child must be an object");
+        const std::string name = c.value("name", "");
+        json* match = nullptr;
+        size_t matchIndex = 0;
+        if (!name.empty())
+            for (size_t i = 0; i < base.size(); ++i)
+                if (base[i].value("name", "") == name) {
+                    match = &base[i];
+                    matchIndex = i;
+                    break;
+                }
+        if (c.value("remove", false)) {
+            if (match) base.erase(matchIndex);
+        } else if (c.contains("prefab")) {
+            json expanded = ExpandObject(c, file);
+            if (match)
+                *match = std::move(expanded);
+            else
+                base.push_back(std::move(expanded));
+        } else if (match) {
+            MergeObjectSpec(*match, c);
+        } else {
+            base.push_back(ExpandObject(c, file));
+        }
+    }
+}
+
+json ExpandObject(const json& spec, const std::string& file) {
+    if (!spec.is_object()) FailAt(file, "/", "an object description must be a JSON object");
+    std::string baseName;
+    for (const char* key : {"prefab", "base"})
+        if (spec.contains(key)) {
+            if (!spec[key].is_string())
+                FailAt(file, std::string("/") + key, "expected a prefab name");
+            baseName = spec[key];
+        }
+    json result;
+    if (!baseName.empty()) {
+        result = Content::PrefabSpec(baseName);
+        MergeObjectSpec(result, spec);
+        // References inside the prefab name its root by the prefab's own names.
+        if (spec.contains("name") && spec["name"].is_string())
+            result["_prefabNames"].push_back(spec["name"]);
+        if (result.contains("children"))
+            for (auto& ch : result["children"])
+                if (ch.contains("prefab")) ch = ExpandObject(ch, file);
+    } else {
+        result = spec;
+        if (result.contains("children")) {
+            if (!result["children"].is_array()) FailAt(file, "/children", "expected an array");
+            for (auto& ch : result["children"]) ch = ExpandObject(ch, file);
+        }
+    }
+    return result;
+}
+}  // namespace
+
+void MergeObjectSpec(json& base, const json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "prefab" || key == "base") continue;
+        if (key == "transform" && it->is_object() && base.contains("transform") &&
+            base["transform"].is_object()) {
+            for (auto t = it->begin(); t != it->end(); ++t) base["transform"][t.key()] = t.value();
+        } else if (key == "components") {
+            MergeComponents(base["components"], *it, "");
+        } else if (key == "children") {
+            MergeChildren(base["children"], *it, "");
+        } else {
+            base[key] = *it;
+        }
+    }
+}
+
+json Content::PrefabSpec(const std::string& name) {
+    const std::string file = "prefabs/" + name + ".json";
+    CheckName(file, "/", name);
+    std::lock_guard lock(g_specMutex);
+    if (auto it = g_specs.find(name); it != g_specs.end()) return it->second;
+    for (const auto& n : g_expanding)
+        if (n == name) {
+            std::string chain;
+            for (const auto& e : g_expanding) chain += e + " -> ";
+            throw ContentError(file + ": prefab is built on itself (" + chain + name + ")");
+        }
+    g_expanding.push_back(name);
+    try {
+        json spec = ReadJson(file);
+        json expanded = ExpandObject(spec, file);
+        expanded.erase("base");
+        if (!expanded.contains("_prefabNames")) expanded["_prefabNames"] = json::array();
+        expanded["_prefabNames"].push_back(expanded.value("name", name));
+        g_expanding.pop_back();
+        g_specs[name] = expanded;
+        return expanded;
+    } catch (...) {
+        g_expanding.pop_back();
+        throw;
+    }
+}
+
+void Content::ExpandObjects(json& objects, const std::string& file) {
+    if (!objects.is_array()) throw ContentError(file + ": /objects: expected an array");
+    for (size_t i = 0; i < objects.size(); ++i) {
+        try {
+            objects[i] = ExpandObject(objects[i], file);
+        } catch (const ContentError& e) {
+            throw ContentError(file + ": /objects/" + std::to_string(i) + ": " + e.what());
+        }
+    }
+}
+
+GameObject* Content::Prefab(const std::string& name) {
+    if (auto it = g_prefabs.find(name); it != g_prefabs.end())
+        if (GameObject* go = it->second.get()) return go;
+    json spec = PrefabSpec(name);
+    ObjectBuilder builder("prefabs/" + name + ".json", g_root);
+    builder.SetSelfPrefab(name);
+    json list = json::array({spec});
+    std::vector<GameObject*> roots = builder.Build(list);
+    GameObject* root = roots.front();
+    Engine::Get().Attach(root, Engine::Get().prefabStore());
+    g_prefabs[name] = root;
+    return root;
+}
+
+void Content::ClearPrefabCache() {
+    std::lock_guard lock(g_specMutex);
+    g_specs.clear();
+    g_prefabs.clear();
+}
+
+// ---------------------------------------------------------------- building
+
+std::vector<GameObject*> ObjectBuilder::Build(const json& objects) {
+    roots_.clear();
+    try {
+        JsonPathScope s(ctx_, "objects");
+        if (!objects.is_array()) ctx_.Fail("expected an array of objects");
+        for (size_t i = 0; i < objects.size(); ++i) {
+            JsonPathScope si(ctx_, i);
+            BuildObject(objects[i], nullptr);
+        }
+        ResolveReferences(roots_);
+    } catch (...) {
+        for (GameObject* r : roots_) Engine::Get().DestroyImmediate(r);
+        roots_.clear();
+        throw;
+    }
+    return std::move(roots_);
+}
+
+GameObject* ObjectBuilder::BuildObject(const json& spec, Transform* parent) {
+    if (!spec.is_object()) ctx_.Fail("expected an object, got " + JsonKind(spec));
+    Engine& e = Engine::Get();
+    GameObject* go = e.CreateDetached(spec.value("name", std::string("GameObject")));
+    if (!parent) roots_.push_back(go);  // freed with the rest if anything below fails
+    bool scoped = false;
+    if (auto it = spec.find("_prefabNames"); it != spec.end() && it->is_array()) {
+        ReadContext::Scope scope{{}, go};
+        for (const auto& n : *it)
+            if (n.is_string()) scope.names.push_back(n.get<std::string>());
+        ctx_.PushScope(std::move(scope));
+        scoped = true;
+    }
+    struct PopScope {
+        ReadContext& ctx;
+        bool on;
+        ~PopScope() {
+            if (on) ctx.PopScope();
+        }
+    } popScope{ctx_, scoped};
+    if (parent) {
+        // Detached trees are linked directly; they start running when their root is attached.
+        go->transform().SetParent(parent, false);
+    }
+    {
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = it.value();
+            JsonPathScope s(ctx_, key);
+            if (IsComment(key) || key == "components" || key == "children" || key == "prefab" ||
+                key == "base")
+                continue;
+            if (key == "name") {
+                if (!v.is_string()) ctx_.Fail("expected a string, got " + JsonKind(v));
+            } else if (key == "tag") {
+                if (!v.is_string()) ctx_.Fail("expected a string, got " + JsonKind(v));
+                go->tag = v.get<std::string>();
+            } else if (key == "layer") {
+                if (v.is_string()) {
+                    int l = LayerMask::NameToLayer(v.get<std::string>());
+                    if (l < 0) ctx_.Fail("unknown layer \"" + v.get<std::string>() + "\"");
+                    go->layer = l;
+                } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
+                    go->layer = v.get<int>();
+                } else {
+                    ctx_.Fail("expected a layer number 0-31 or a layer name, got " + JsonKind(v));
+                }
+            } else if (key == "active") {
+                if (!v.is_boolean()) ctx_.Fail("expected a bool, got " + JsonKind(v));
+                go->SetActive(v.get<bool>());
+            } else if (key == "transform") {
+                if (!v.is_object()) ctx_.Fail("expected an object, got " + JsonKind(v));
+                Transform& t = go->transform();
+                for (auto tt = v.begin(); tt != v.end(); ++tt) {
+                    JsonPathScope st(ctx_, tt.key());
+                    if (tt.key() == "position") {
+                        Vector3 p;
+                        FieldTraits<Vector3>::read(p, tt.value(), ctx_);
+                        t.SetLocalPosition(p);
+                    } else if (tt.key() == "rotation") {
+                        Quaternion q;
+                        FieldTraits<Quaternion>::read(q, tt.value(), ctx_);
+                        t.SetLocalRotation(q);
+                    } else if (tt.key() == "scale") {
+                        Vector3 sc;
+                        FieldTraits<Vector3>::read(sc, tt.value(), ctx_);
+                        t.SetLocalScale(sc);
+                    } else if (!IsComment(tt.key())) {
+                        ctx_.Fail("unknown transform entry (position, rotation or scale)");
+                    }
+                }
+            } else if (key == "remove") {
+            } else {
+                ctx_.Fail("unknown object entry");
+            }
+        }
+        if (spec.contains("components")) {
+            JsonPathScope s(ctx_, "components");
+            const json& comps = spec["components"];
+            if (!comps.is_array()) ctx_.Fail("expected an array, got " + JsonKind(comps));
+            for (size_t i = 0; i < comps.size(); ++i) {
+                JsonPathScope si(ctx_, i);
+                ReadComponent(*go, comps[i]);
+            }
+        }
+        if (spec.contains("children")) {
+            JsonPathScope s(ctx_, "children");
+            const json& kids = spec["children"];
+            if (!kids.is_array()) ctx_.Fail("expected an array, got " + JsonKind(kids));
+            for (size_t i = 0; i < kids.size(); ++i) {
+                JsonPathScope si(ctx_, i);
+                BuildObject(kids[i], &go->transform());
+            }
+        }
+    }
+    return go;
+}
+
+void ObjectBuilder::ReadComponent(GameObject& go, const json& spec) {
+    if (!spec.is_object()) ctx_.Fail("expected a component object, got " + JsonKind(spec));
+    if (!spec.contains("type")) ctx_.Fail("missing required entry \"type\"");
+    if (!spec["type"].is_string()) {
+        JsonPathScope s(ctx_, "type");
+        ctx_.Fail("expected a type name, got " + JsonKind(spec["type"]));
+    }
+    const std::string typeName = spec["type"];
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->create) {
+        JsonPathScope s(ctx_, "type");
+        ctx_.Fail("unknown component type \"" + typeName + "\"");
+    }
+    Component* c = go.AddComponent(*type);
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || key == "remove" || IsComment(key)) continue;
+        JsonPathScope s(ctx_, key);
+        if (key == "enabled") {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b) ctx_.Fail(typeName + " cannot be disabled");
+            if (!it->is_boolean()) ctx_.Fail("expected a bool, got " + JsonKind(*it));
+            b->SetEnabled(it->get<bool>());
+            continue;
+        }
+        const FieldInfo* f = type->FindField(key);
+        if (!f) ctx_.Fail("unknown field \"" + key + "\" of " + typeName);
+        f->read(c, *it, ctx_);
+    }
+}
+
+namespace {
+GameObject* FindInScope(const ReadContext::Scope& scope, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (const auto& n : scope.names)
+        if (n == first) {
+            if (slash == std::string::npos) return scope.root;
+            if (Transform* t =
+                    scope.root->transform().Find(std::string_view(path).substr(slash + 1)))
+                return &t->gameObject();
+        }
+    return nullptr;
+}
+
+GameObject* FindByPath(const std::vector<GameObject*>& roots, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* r : roots) {
+        if (r->name != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform().Find(std::string_view(path).substr(slash + 1)))
+            return &t->gameObject();
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ObjectBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
+    for (auto& p : ctx_.pending()) {
+        GameObject* target = nullptr;
+        if (p.prefab && p.path == selfPrefab_ && !roots.empty()) {
+            target = roots.front();  // a prefab that refers to itself
+        } else if (p.prefab) {
+            try {
+                target = Content::Prefab(p.path);
+            } catch (const ContentError& e) {
+                throw ContentError(ctx_.file() + ": " + p.where + ": prefab \"" + p.path +
+                                   "\" cannot be loaded: " + e.what());
+            }
+        } else {
+            for (auto sc = p.scopes.rbegin(); sc != p.scopes.rend() && !target; ++sc)
+                target = FindInScope(*sc, p.path);
+            if (!target) target = FindByPath(roots, p.path);
+            if (!target)
+                throw ContentError(ctx_.file() + ": " + p.where + ": dangling reference \"" +
+                                   p.path + "\" (no such object in this file)");
+        }
+        std::string err = p.assign(target);
+        if (!err.empty()) throw ContentError(ctx_.file() + ": " + p.where + ": " + err);
+    }
+    ctx_.pending().clear();
+}
+
+}  // namespace engine
