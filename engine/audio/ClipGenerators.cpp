@@ -215,16 +215,21 @@ AudioClipPtr WindBed() {
         flutter.setCutoff(7.f);
         Biquad leavesHp = Biquad::HighPass(2800.f), leavesBp = Biquad::BandPass(5200.f, 0.9f);
         const float phase = c * 0.9f;
+        float g = 0.f, shimmer = 0.f;
         for (std::size_t i = 0; i < total + pre; ++i) {
-            const float t = (float(i) - float(pre)) / kRate;
-            // Gusts: whole numbers of cycles per loop keep the swell periodic.
-            const float g = 0.55f + 0.22f * std::sin(kTau * 1.f * t / kLoop + phase) +
-                            0.14f * std::sin(kTau * 3.f * t / kLoop + 2.1f + phase) +
-                            0.06f * std::sin(kTau * 7.f * t / kLoop + 0.4f);
-            gustLp.setCutoff(180.f + 520.f * g * g);
+            // Gusts swell over seconds, so their level is worked out every 1.5 ms, not every
+            // sample. Whole numbers of cycles per loop keep the swell periodic.
+            if (i % 64 == 0) {
+                const float t = (float(i) - float(pre)) / kRate;
+                g = 0.55f + 0.22f * std::sin(kTau * 1.f * t / kLoop + phase) +
+                    0.14f * std::sin(kTau * 3.f * t / kLoop + 2.1f + phase) +
+                    0.06f * std::sin(kTau * 7.f * t / kLoop + 0.4f);
+                gustLp.setCutoff(180.f + 520.f * g * g);
+            }
             const float w = noise();
             const float rumble = gustLp.lowpass(brown.lowpass(w) * 9.f + w * 0.08f);
-            const float shimmer = 0.5f + 0.5f * std::tanh(flutter.lowpass(noise()) * 30.f);
+            const float flutterNow = flutter.lowpass(noise());
+            if (i % 16 == 0) shimmer = 0.5f + 0.5f * std::tanh(flutterNow * 30.f);  // slow too
             const float leaves = leavesBp(leavesHp(w)) * g * g * shimmer * 0.22f;
             if (i >= pre) channel[i - pre] = rumble * (0.35f + 0.65f * g) + leaves;
         }
