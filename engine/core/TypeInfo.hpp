@@ -19,6 +19,12 @@ namespace engine {
 class Component;
 class Object;
 class ReadContext;
+// Declared here so component headers can declare `static void Reflect(TypeBuilder<T>&)`
+// without pulling in the JSON reader (engine/core/Reflect.hpp defines it).
+template <typename T>
+class TypeBuilder;
+template <typename S>
+class RecordBuilder;
 
 // Maps objects of an original tree to their copies while a tree is cloned.
 class CloneMap {
