@@ -70,7 +70,7 @@ struct HuntingGround {
             BodyDesc d;
             d.type = kind == Movers::Dynamic ? BodyType::Dynamic : BodyType::Kinematic;
             d.mass = 80.0f;
-            d.freezeRotation = FreezeRotationX | FreezeRotationZ;
+            d.freeze = FreezeRotationX | FreezeRotationZ;
             d.isTrigger = kind == Movers::KinematicTriggerZones;
             d.shapes = {{torso, {}},
                         {head, {{0, 0.5f, 1.1f}}},

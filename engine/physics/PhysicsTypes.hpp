@@ -38,8 +38,15 @@ enum class BodyType { Static, Kinematic, Dynamic };
 // VelocityChange: applied at once, mass ignored (dv = F).
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-// Bits for BodyDesc::freezeRotation.
-enum FreezeAxis : std::uint8_t { FreezeRotationX = 1, FreezeRotationY = 2, FreezeRotationZ = 4 };
+// Bits for BodyDesc::freeze (world axes).
+enum FreezeAxis : std::uint8_t {
+    FreezeRotationX = 1,
+    FreezeRotationY = 2,
+    FreezeRotationZ = 4,
+    FreezePositionX = 8,
+    FreezePositionY = 16,
+    FreezePositionZ = 32,
+};
 
 // Layer masks: bit i set means layer i takes part in the query.
 inline constexpr std::int32_t kAllLayers = -1;

@@ -47,6 +47,11 @@ bool IsIdentity(const btTransform& t) {
            std::abs(std::abs(t.getRotation().w()) - btScalar(1)) < btScalar(1e-6);
 }
 
+btVector3 LinearFactor(std::uint8_t freeze) {
+    return {freeze & FreezePositionX ? 0.0f : 1.0f, freeze & FreezePositionY ? 0.0f : 1.0f,
+            freeze & FreezePositionZ ? 0.0f : 1.0f};
+}
+
 btVector3 AngularFactor(std::uint8_t freeze) {
     return {freeze & FreezeRotationX ? 0.0f : 1.0f, freeze & FreezeRotationY ? 0.0f : 1.0f,
             freeze & FreezeRotationZ ? 0.0f : 1.0f};
@@ -73,17 +78,27 @@ int RawChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : 0;
 }
 
+// Mixed-layer compound bodies set user index 2; their shapes are filtered one by one.
+bool Mixed(const btCollisionObject* obj) {
+    return obj->getUserIndex2() != 0;
+}
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld::Impl& impl;
     int layerMask;
     bool hitTriggers;
     btVector3 normal;
     int rawChild = 0;
 
-    ClosestRay(int mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
+    ClosestRay(const PhysicsWorld::Impl& i, int mask, bool triggers)
+        : impl(i), layerMask(mask), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return detail::QueryAccepts(proxy, layerMask, hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (Mixed(r.m_collisionObject) &&
+            !impl.ChildInMask(r.m_collisionObject, RawChildIndex(r.m_localShapeInfo), layerMask))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         normal = normalInWorld
@@ -109,6 +124,8 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* obj = r.m_collisionObject;
+        if (Mixed(obj) && !impl.ChildInMask(obj, RawChildIndex(r.m_localShapeInfo), layerMask))
+            return m_closestHitFraction;
         m_collisionObject = obj;
         const std::uint32_t slot = PhysicsWorld::Impl::SlotOf(obj);
         const BodyId id = impl.IdOf(slot);
@@ -136,17 +153,22 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
 };
 
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld::Impl& impl;
     int layerMask;
     bool hitTriggers;
     const btCollisionObject* object = nullptr;
     btVector3 normal, point;
     int rawChild = 0;
 
-    ClosestSweep(int mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
+    ClosestSweep(const PhysicsWorld::Impl& i, int mask, bool triggers)
+        : impl(i), layerMask(mask), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return detail::QueryAccepts(proxy, layerMask, hitTriggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (Mixed(r.m_hitCollisionObject) &&
+            !impl.ChildInMask(r.m_hitCollisionObject, RawChildIndex(r.m_localShapeInfo), layerMask))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         object = r.m_hitCollisionObject;
         normal = normalInWorld ? r.m_hitNormalLocal
@@ -179,6 +201,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
             probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         const BodyId id = impl.IdOf(PhysicsWorld::Impl::SlotOf(obj));
         const int child = impl.ChildOf(obj, probeFirst ? index1 : index0);
+        if (Mixed(obj) && !impl.ChildInMask(obj, child, layerMask)) return 0;
         for (const PhysicsHit& h : out)
             if (h.body == id && h.child == child) return 0;
         PhysicsHit& h = out.emplace_back();
@@ -229,9 +252,33 @@ int PhysicsWorld::Impl::ChildOf(const btCollisionObject* obj, int index) const {
     return index >= 0 && index < count ? index : 0;
 }
 
+// The proxy's group holds every layer the body's shapes sit on, so the broadphase lets a query
+// through when any of them is in its mask; mixed bodies are then checked shape by shape.
+static int LayerGroup(const Body& b) {
+    int group = LayerBit(b.layer);
+    for (int l : b.childLayers) group |= LayerBit(l);
+    return group;
+}
+
+void PhysicsWorld::Impl::UpdateLayers(Body& b) {
+    b.mixedLayers = std::any_of(b.childLayers.begin(), b.childLayers.end(),
+                                [&](int l) { return l != b.layer; });
+    b.rb->setUserIndex2(b.mixedLayers ? 1 : 0);
+    if (btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle())
+        proxy->m_collisionFilterGroup = LayerGroup(b);
+}
+
+bool PhysicsWorld::Impl::ChildInMask(const btCollisionObject* obj, int rawChild,
+                                     int layerMask) const {
+    const Body& b = bodies[SlotOf(obj)];
+    const int child = ChildOf(obj, rawChild);
+    return child >= static_cast<int>(b.childLayers.size()) ||
+           MaskHasLayer(layerMask, b.childLayers[child]);
+}
+
 void PhysicsWorld::Impl::AddToWorld(std::uint32_t slot) {
     Body& b = bodies[slot];
-    world.addRigidBody(b.rb.get(), LayerBit(b.layer), ProxyFlagsOf(b));
+    world.addRigidBody(b.rb.get(), LayerGroup(b), ProxyFlagsOf(b));
     // Bullet gives every non-static body the world's gravity when it is added.
     if (b.type == BodyType::Dynamic && !b.useGravity) b.rb->setGravity(btVector3(0, 0, 0));
 }
@@ -440,10 +487,6 @@ void PhysicsWorld::ReleaseShape(ShapeId id) {
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     Impl& impl = *impl_;
-    if (desc.shapes.empty()) {
-        LogError("physics: a body needs at least one shape");
-        return {};
-    }
     bool concave = false;
     for (const ChildShape& c : desc.shapes) {
         const Shape* s = impl.Find(c.shape);
@@ -477,19 +520,23 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.trigger = desc.isTrigger;
     b.enabled = true;
     b.layer = ClampLayer(desc.layer);
+    b.childLayers.assign(desc.shapes.size(), b.layer);
+    b.mixedLayers = false;
     b.user = desc.user;
     b.mass = desc.type == BodyType::Dynamic ? Positive(desc.mass, 1.0f, "body mass") : 0.0f;
     b.linearDrag = std::max(0.0f, desc.linearDrag);
     b.angularDrag = std::max(0.0f, desc.angularDrag);
     b.useGravity = desc.useGravity;
-    b.freeze = desc.freezeRotation;
+    b.freeze = desc.freeze;
 
     btCollisionShape* shape = nullptr;
     b.shapes.clear();
     b.childCentering.clear();
     b.offset.setIdentity();
     b.hasOffset = false;
-    if (desc.shapes.size() == 1) {
+    if (desc.shapes.empty()) {
+        shape = &impl.emptyShape;
+    } else if (desc.shapes.size() == 1) {
         Shape* s = impl.Find(desc.shapes[0].shape);
         const btTransform local = ToBt(desc.shapes[0].localPose) * s->centering;
         b.childCentering.push_back(s->centering);
@@ -513,7 +560,12 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     }
 
     btVector3 inertia(0, 0, 0);
-    if (b.type == BodyType::Dynamic) shape->calculateLocalInertia(b.mass, inertia);
+    if (b.type == BodyType::Dynamic) {
+        if (desc.shapes.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * b.mass);  // a small ball's worth
+        else
+            shape->calculateLocalInertia(b.mass, inertia);
+    }
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shape, inertia);
     info.m_startWorldTransform = ToBt(desc.pose) * b.offset;
     info.m_linearDamping = 0;  // drag is ours, applied in Step
@@ -533,7 +585,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     if (b.type == BodyType::Dynamic) {
         if (!b.useGravity) b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.rb->setAngularFactor(AngularFactor(b.freeze));
-        b.rb->setLinearVelocity(ToBt(desc.velocity));
+        b.rb->setLinearFactor(LinearFactor(b.freeze));
+        b.rb->setLinearVelocity(ToBt(desc.velocity) * LinearFactor(b.freeze));
         b.rb->setAngularVelocity(ToBt(desc.angularVelocity) * AngularFactor(b.freeze));
         impl.dynamicBodies.push_back(slot);
     }
@@ -643,8 +696,20 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
     Body* b = impl_->Find(id);
     if (!b) return;
     b->layer = ClampLayer(layer);
-    if (btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle())
-        proxy->m_collisionFilterGroup = LayerBit(b->layer);
+    std::fill(b->childLayers.begin(), b->childLayers.end(), b->layer);
+    impl_->UpdateLayers(*b);
+}
+int PhysicsWorld::ChildLayer(BodyId id, int child) const {
+    const Body* b = impl_->Find(id);
+    if (!b || child < 0 || child >= static_cast<int>(b->childLayers.size())) return 0;
+    return b->childLayers[child];
+}
+void PhysicsWorld::SetChildLayer(BodyId id, int child, int layer) {
+    Body* b = impl_->Find(id);
+    if (!b || child < 0 || child >= static_cast<int>(b->childLayers.size())) return;
+    b->childLayers[child] = ClampLayer(layer);
+    if (child == 0) b->layer = b->childLayers[0];
+    impl_->UpdateLayers(*b);
 }
 bool PhysicsWorld::IsTrigger(BodyId id) const {
     const Body* b = impl_->Find(id);
@@ -717,12 +782,14 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     }
     b->rb->activate(true);
 }
-void PhysicsWorld::SetFreezeRotation(BodyId id, std::uint8_t axes) {
+void PhysicsWorld::SetFreeze(BodyId id, std::uint8_t axes) {
     Body* b = Dynamic(*impl_, id);
     if (!b) return;
     b->freeze = axes;
     b->rb->setAngularFactor(AngularFactor(axes));
     b->rb->setAngularVelocity(b->rb->getAngularVelocity() * AngularFactor(axes));
+    b->rb->setLinearFactor(LinearFactor(axes));
+    b->rb->setLinearVelocity(b->rb->getLinearVelocity() * LinearFactor(axes));
 }
 glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
     const Body* b = impl_->Find(id);
@@ -790,6 +857,29 @@ void PhysicsWorld::AddTorque(BodyId id, glm::vec3 torque, ForceMode mode) {
     rb.activate(true);
 }
 
+void PhysicsWorld::AddForceAtPosition(BodyId id, glm::vec3 force, glm::vec3 point, ForceMode mode) {
+    Body* b = Dynamic(*impl_, id);
+    if (!b) return;
+    btRigidBody& rb = *b->rb;
+    const btVector3 f = ToBt(force);
+    const btVector3 rel = ToBt(point) - rb.getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force:
+            rb.applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(f * b->mass, rel);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(f * b->mass, rel);
+            break;
+    }
+    rb.activate(true);
+}
+
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const Body* b = impl_->Find(id);
     return b && b->type == BodyType::Dynamic && !b->rb->isActive();
@@ -833,7 +923,7 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     if (!PrepareRay(direction, maxDistance, dir, length)) return std::nullopt;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
-    ClosestRay cb(layerMask, hitTriggers);
+    ClosestRay cb(*impl_, layerMask, hitTriggers);
     impl_->world.rayTest(from, to, cb);
     if (!cb.m_collisionObject) return std::nullopt;
     PhysicsHit hit;
@@ -882,7 +972,7 @@ std::optional<PhysicsHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radiu
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    ClosestSweep cb(layerMask, hitTriggers);
+    ClosestSweep cb(*impl_, layerMask, hitTriggers);
     impl_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.object) return std::nullopt;
     PhysicsHit hit;

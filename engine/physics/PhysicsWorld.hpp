@@ -20,6 +20,7 @@ struct ChildShape {
     Pose localPose;
 };
 
+// A body with no shapes is a point mass: it moves, falls and takes forces but touches nothing.
 struct BodyDesc {
     BodyType type = BodyType::Static;
     std::vector<ChildShape> shapes;
@@ -29,12 +30,12 @@ struct BodyDesc {
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
-    std::uint8_t freezeRotation = 0;  // FreezeAxis bits (world axes)
+    std::uint8_t freeze = 0;  // FreezeAxis bits (world axes)
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // radians per second
     // Any body.
     bool isTrigger = false;  // no collision response; overlaps are reported instead
-    int layer = 0;           // 0..31
+    int layer = 0;           // 0..31, for every shape of the body
     void* user = nullptr;
 };
 
@@ -87,8 +88,13 @@ class PhysicsWorld {
     int ChildCount(BodyId body) const;
 
     BodyType Type(BodyId body) const;
+    // The layer of the body's first shape; SetLayer puts every shape on the layer.
     int Layer(BodyId body) const;
     void SetLayer(BodyId body, int layer);
+    // Shapes of one compound body may sit on different layers (zones on an animal's bones);
+    // queries then filter each shape by its own layer.
+    int ChildLayer(BodyId body, int child) const;
+    void SetChildLayer(BodyId body, int child, int layer);
     bool IsTrigger(BodyId body) const;
     void SetTrigger(BodyId body, bool isTrigger);
     void* User(BodyId body) const;
@@ -99,13 +105,16 @@ class PhysicsWorld {
     void SetMass(BodyId body, float mass);
     void SetDrag(BodyId body, float linearDrag, float angularDrag);
     void SetUseGravity(BodyId body, bool useGravity);
-    void SetFreezeRotation(BodyId body, std::uint8_t axes);
+    void SetFreeze(BodyId body, std::uint8_t axes);
     glm::vec3 Velocity(BodyId body) const;
     void SetVelocity(BodyId body, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyId body) const;
     void SetAngularVelocity(BodyId body, glm::vec3 angularVelocity);
     void AddForce(BodyId body, glm::vec3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(BodyId body, glm::vec3 torque, ForceMode mode = ForceMode::Force);
+    // A force through a world point: it pushes and turns the body.
+    void AddForceAtPosition(BodyId body, glm::vec3 force, glm::vec3 point,
+                            ForceMode mode = ForceMode::Force);
     bool IsSleeping(BodyId body) const;
     void WakeUp(BodyId body);
 

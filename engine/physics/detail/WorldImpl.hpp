@@ -65,6 +65,8 @@ struct Body {
     std::unique_ptr<btCompoundShape> compound;  // owned when the body has several shapes
     std::vector<ShapeId> shapes;
     std::vector<btTransform> childCentering;
+    std::vector<int> childLayers;  // one per shape
+    bool mixedLayers = false;      // then queries check childLayers (user index 2 is set)
     // Bullet's transform = user pose * offset (single-shape bodies with a local pose).
     btTransform offset = btTransform::getIdentity();
     bool hasOffset = false;
@@ -108,6 +110,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     detail::PairFilter pairFilter;
+    btEmptyShape emptyShape;  // the shape of point-mass bodies
     std::vector<detail::Body> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::vector<detail::Shape> shapes;
@@ -143,6 +146,9 @@ struct PhysicsWorld::Impl {
     void AddToWorld(std::uint32_t slot);
     void RemoveFromWorld(std::uint32_t slot);
     void ForgetOverlaps(std::uint32_t slot);
+    void UpdateLayers(detail::Body& b);
+    // For compound bodies whose shapes sit on several layers: is this hit's shape in the mask?
+    bool ChildInMask(const btCollisionObject* obj, int rawChild, int layerMask) const;
     void CollectTriggers();
 };
 

@@ -305,7 +305,7 @@ TEST_F(World, FrozenRotationAxesDoNotTurn) {
     BodyDesc d;
     d.type = BodyType::Dynamic;
     d.shapes = {{world.CreateBox({0.5f, 0.2f, 1.0f}), {}}};
-    d.freezeRotation = FreezeRotationX | FreezeRotationZ;
+    d.freeze = FreezeRotationX | FreezeRotationZ;
     const BodyId body = world.CreateBody(d);
     world.AddTorque(body, {3, 3, 3}, ForceMode::VelocityChange);
     for (int i = 0; i < 20; ++i) world.Step(0.02f);
@@ -406,4 +406,58 @@ TEST_F(World, TriggerEntriesNameTheCompoundChildThatEntered) {
     EXPECT_EQ(world.TriggerEntries()[0].trigger, zone);
     EXPECT_EQ(world.TriggerEntries()[0].other, animal);
     EXPECT_EQ(world.TriggerEntries()[0].otherChild, 1);
+}
+
+TEST_F(World, ShapesOfOneBodyCanSitOnDifferentLayers) {
+    BodyDesc d;
+    d.type = BodyType::Kinematic;
+    const ShapeId ball = world.CreateSphere(0.25f);
+    d.shapes = {{ball, {{0, 0, 0}}}, {ball, {{2, 0, 0}}}};  // front one, then back one along +X
+    d.pose.position = {10, 0, 0};
+    const BodyId body = world.CreateBody(d);
+    world.SetChildLayer(body, 0, 2);  // the front shape ignores rays
+    EXPECT_EQ(world.ChildLayer(body, 0), 2);
+    auto hit = world.Raycast({0, 0, 0}, kX, 100.0f, ~LayerBit(2));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->child, 1);
+    EXPECT_NEAR(hit->distance, 11.75f, 0.02f);
+    EXPECT_EQ(world.Raycast({0, 0, 0}, kX, 100.0f)->child, 0);
+    auto all = world.RaycastAll({0, 0, 0}, kX, 100.0f, ~LayerBit(2));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].child, 1);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, kX, 100.0f, LayerBit(5)));
+    world.SetLayer(body, 5);
+    EXPECT_EQ(world.Raycast({0, 0, 0}, kX, 100.0f, LayerBit(5))->child, 0);
+}
+
+TEST_F(World, PointMassBodiesFallAndTakeForcesButTouchNothing) {
+    Box({0, -0.5f, 0}, {10, 0.5f, 10});
+    BodyDesc d;
+    d.type = BodyType::Dynamic;
+    d.pose.position = {0, 0.2f, 0};
+    const BodyId point = world.CreateBody(d);
+    for (int i = 0; i < 25; ++i) world.Step(0.02f);
+    EXPECT_LT(world.GetPose(point).position.y, -1.0f);  // fell through the ground
+    world.SetUseGravity(point, false);
+    world.SetVelocity(point, glm::vec3(0.0f));
+    world.AddForce(point, {0, 0, 4}, ForceMode::Impulse);
+    world.Step(0.02f);
+    EXPECT_NEAR(world.Velocity(point).z, 4.0f, 1e-4f);
+    EXPECT_FALSE(
+        world.Raycast({0, 5, 0}, {0, -1, 0}, 100.0f, ~LayerBit(0) | LayerBit(0), true)->body ==
+        point);
+}
+
+TEST_F(World, ForceAtAPointOffCentreTurnsTheBodyAndFrozenPositionHolds) {
+    world.SetGravity(glm::vec3(0.0f));
+    const BodyId ball = Sphere({0, 0, 0}, 0.5f);
+    world.AddForceAtPosition(ball, {0, 0, 1}, {0.5f, 0, 0}, ForceMode::Impulse);
+    world.Step(0.02f);
+    EXPECT_NEAR(world.Velocity(ball).z, 1.0f, 1e-4f);
+    EXPECT_LT(world.AngularVelocity(ball).y, -1.0f);  // r x F = (0.5,0,0) x (0,0,1) = -0.5 y
+    world.SetFreeze(ball, FreezePositionZ);
+    world.AddForce(ball, {1, 0, 1}, ForceMode::VelocityChange);
+    world.Step(0.02f);
+    EXPECT_EQ(world.Velocity(ball).z, 0.0f);
+    EXPECT_NEAR(world.Velocity(ball).x, 1.0f, 1e-4f);
 }
