@@ -443,9 +443,10 @@ TEST_F(World, PointMassBodiesFallAndTakeForcesButTouchNothing) {
     world.AddForce(point, {0, 0, 4}, ForceMode::Impulse);
     world.Step(0.02f);
     EXPECT_NEAR(world.Velocity(point).z, 4.0f, 1e-4f);
-    EXPECT_FALSE(
-        world.Raycast({0, 5, 0}, {0, -1, 0}, 100.0f, ~LayerBit(0) | LayerBit(0), true)->body ==
-        point);
+    world.SetPose(point, {{0, 2, 0}});
+    auto all = world.RaycastAll({0, 5, 0}, {0, -1, 0}, 100.0f);
+    ASSERT_EQ(all.size(), 1u);  // the ground only
+    EXPECT_NE(all[0].body, point);
 }
 
 TEST_F(World, ForceAtAPointOffCentreTurnsTheBodyAndFrozenPositionHolds) {
