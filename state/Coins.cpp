@@ -1,0 +1,23 @@
+#include "state/Coins.hpp"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/prefs/PlayerPrefs.hpp"
+#include "state/PrefKeys.hpp"
+
+namespace coins {
+
+int SaturatingAdd(int balance, int amount) {
+    const int64_t sum = static_cast<int64_t>(balance) + amount;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+void Add(int amount) {
+    using engine::PlayerPrefs;
+    PlayerPrefs::SetInt(keys::Coins, SaturatingAdd(PlayerPrefs::GetInt(keys::Coins), amount));
+}
+
+}  // namespace coins

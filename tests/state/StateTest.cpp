@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/prefs/PlayerPrefs.hpp"
+#include "level/Game_Controller_KT1.hpp"
+#include "menus/LevelSelection1_KT1.hpp"
+#include "shooting/bulletRayHit.hpp"
+#include "state/Coins.hpp"
+#include "state/GameStatics.hpp"
+#include "state/GlobalScripts.hpp"
+#include "state/PrefKeys.hpp"
+#include "targets/DamageManager.hpp"
+
+using engine::PlayerPrefs;
+
+TEST(GameStatics, FreshValuesAndReset) {
+    ResetGameStatics();
+    EXPECT_EQ(GlobalScripts::LevelNo, -1);
+    EXPECT_EQ(GlobalScripts::gameState, GlobalScripts::GameState::GameReady);
+    EXPECT_EQ(static_cast<int>(GlobalScripts::GameState::GamePlaying), 1);
+    GlobalScripts::CurrLevelIndex = 7;
+    Game_Controller_KT1::Snow = true;
+    LevelSelection1_KT1::mod = 1;
+    DamageManager::KilledAnimal = 3;
+    bulletRayHit::lung_s = true;
+    ResetGameStatics();
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0);
+    EXPECT_FALSE(Game_Controller_KT1::Snow);
+    EXPECT_EQ(LevelSelection1_KT1::mod, 0);
+    EXPECT_EQ(DamageManager::KilledAnimal, 0);
+    EXPECT_FALSE(bulletRayHit::lung_s);
+}
+
+TEST(SavedProgress, AbsentKeysReadAsDefaults) {
+    PlayerPrefs::DeleteAll();
+    for (const char* k : {keys::Coins, keys::Unlocked, keys::Unlocked1, keys::Unlocked2,
+                          keys::Tutorial, keys::ModeOpen, keys::GDPRConsentAd, keys::Gun(5)})
+        EXPECT_EQ(PlayerPrefs::GetInt(k), 0) << k;
+    EXPECT_EQ(PlayerPrefs::GetString(keys::claimTime), "");
+    EXPECT_STREQ(keys::Gun(9), "Gun9");
+}
+
+struct CoinCase {
+    int balance;
+    int amount;
+    int expected;
+};
+
+class CoinArithmetic : public ::testing::TestWithParam<CoinCase> {};
+
+TEST_P(CoinArithmetic, ReadAddWriteWithoutWrapping) {
+    PlayerPrefs::DeleteAll();
+    auto [balance, amount, expected] = GetParam();
+    PlayerPrefs::SetInt(keys::Coins, balance);
+    coins::Add(amount);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::Coins), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoinArithmetic,
+                         ::testing::Values(CoinCase{0, 200, 200}, CoinCase{500, -300, 200},
+                                           CoinCase{INT_MAX - 10, 200, INT_MAX},
+                                           CoinCase{INT_MIN + 5, -100, INT_MIN},
+                                           CoinCase{INT_MAX, -1, INT_MAX - 1}));
