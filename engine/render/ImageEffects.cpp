@@ -1,0 +1,45 @@
+#include "engine/render/ImageEffects.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+LONGSHOT_COMPONENT(engine::CameraImageEffect, engine::Behaviour)
+LONGSHOT_COMPONENT(engine::ColorTintEffect, engine::CameraImageEffect)
+LONGSHOT_COMPONENT(engine::FocusBlurEffect, engine::CameraImageEffect)
+
+namespace engine {
+
+CameraImageEffect::~CameraImageEffect() = default;
+ColorTintEffect::~ColorTintEffect() = default;
+FocusBlurEffect::~FocusBlurEffect() = default;
+
+ImageEffect ColorTintEffect::Effect() const {
+    ImageEffect e;
+    e.kind = ImageEffect::Kind::ColorTint;
+    e.color = {color.r, color.g, color.b, color.a};
+    e.add = {add.r, add.g, add.b, add.a};
+    e.saturation = saturation;
+    return e;
+}
+
+void ColorTintEffect::Reflect(TypeBuilder<ColorTintEffect>& t) {
+    t.field("color", &ColorTintEffect::color)
+        .field("saturation", &ColorTintEffect::saturation)
+        .field("add", &ColorTintEffect::add);
+}
+
+ImageEffect FocusBlurEffect::Effect() const {
+    ImageEffect e;
+    e.kind = ImageEffect::Kind::FocusBlur;
+    e.blurRadius = blurRadius;
+    e.focusRadius = focusRadius;
+    e.focusFalloff = focusFalloff;
+    return e;
+}
+
+void FocusBlurEffect::Reflect(TypeBuilder<FocusBlurEffect>& t) {
+    t.field("blurRadius", &FocusBlurEffect::blurRadius)
+        .field("focusRadius", &FocusBlurEffect::focusRadius)
+        .field("focusFalloff", &FocusBlurEffect::focusFalloff);
+}
+
+}  // namespace engine

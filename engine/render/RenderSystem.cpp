@@ -1,0 +1,160 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include "engine/core/Application.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/LayerMask.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ImageEffects.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
+
+#include <map>
+#include <tuple>
+
+namespace engine {
+namespace {
+
+// The six planes of a view-projection matrix (normals point inward).
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Intersects(const Bounds& b) const {
+        for (const glm::vec4& p : planes) {
+            glm::vec3 n(p);
+            // The box corner farthest along the plane normal.
+            glm::vec3 v(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
+                        n.z >= 0 ? b.max.z : b.min.z);
+            if (glm::dot(n, v) + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+bool OnLayer(int mask, const GameObject& go) {
+    return LayerMask::Contains(mask, go.layer);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) {
+    order = 1000;  // after the UI system has built its draw data
+    current_ = this;
+}
+
+RenderSystem::~RenderSystem() {
+    if (current_ == this) current_ = nullptr;
+}
+
+CameraPass RenderSystem::BuildPass(const Camera& camera) {
+    CameraPass pass;
+    pass.view = camera.View();
+    pass.environment = RenderSettings::Snapshot();
+    if (Light* sun = Light::Sun()) {
+        pass.environment.sunDirection = sun->transform().forward();
+        pass.environment.sunColor = {sun->color.r, sun->color.g, sun->color.b, 1.0f};
+        pass.environment.sunIntensity = sun->intensity;
+    }
+    Frustum frustum(pass.view.projection * pass.view.view);
+    const int mask = camera.cullingMask;
+
+    // Group static renderers by what they draw so repeated props become one instanced call.
+    using Key = std::tuple<const Mesh*, const Material*, std::uint32_t>;
+    std::map<Key, std::vector<glm::mat4>> groups;
+    std::vector<Key> groupOrder;
+    std::vector<glm::mat4> bones;
+    for (Renderer* r : Renderer::Enabled()) {
+        if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
+        const Mesh* mesh = r->drawnMesh();
+        if (!mesh || r->materials.empty()) continue;
+        if (frustumCulling && !frustum.Intersects(r->bounds())) continue;
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        if (skinned && !skinned->bones.empty() && mesh->skinned()) {
+            skinned->BoneMatrices(bones);
+            matrices_.emplace_back(bones);
+            for (std::uint32_t s = 0; s < mesh->submeshCount(); ++s) {
+                const Material* m =
+                    r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].get();
+                if (!m) continue;
+                DrawItem item(mesh, m, glm::mat4(1.0f), s);
+                item.bones = matrices_.back();
+                pass.items.push_back(item);
+            }
+            continue;
+        }
+        const glm::mat4& world = r->transform().localToWorldMatrix();
+        for (std::uint32_t s = 0; s < mesh->submeshCount(); ++s) {
+            const Material* m =
+                r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].get();
+            if (!m) continue;
+            Key key{mesh, m, s};
+            auto [it, inserted] = groups.try_emplace(key);
+            if (inserted) groupOrder.push_back(key);
+            it->second.push_back(world);
+        }
+    }
+    for (const Key& key : groupOrder) {
+        auto& worlds = groups[key];
+        auto [mesh, material, submesh] = key;
+        if (int(worlds.size()) >= std::max(instancingThreshold, 2)) {
+            matrices_.emplace_back(std::move(worlds));
+            DrawItem item(mesh, material, glm::mat4(1.0f), submesh);
+            item.instances = matrices_.back();
+            pass.items.push_back(item);
+        } else {
+            for (const glm::mat4& w : worlds) pass.items.emplace_back(mesh, material, w, submesh);
+        }
+    }
+
+    for (ParticleSystem* ps : ParticleSystem::Enabled()) {
+        if (!ps->isActiveAndEnabled() || !OnLayer(mask, ps->gameObject())) continue;
+        if (ps->particleCount() == 0) continue;
+        particles_.emplace_back();
+        ps->Billboards(particles_.back());
+        pass.particles.push_back({ps->material.get(), particles_.back()});
+    }
+    for (TrailRenderer* tr : TrailRenderer::Enabled()) {
+        if (!tr->isActiveAndEnabled() || !OnLayer(mask, tr->gameObject())) continue;
+        trails_.emplace_back();
+        tr->Points(trails_.back());
+        if (trails_.back().size() < 2) continue;
+        pass.trails.push_back({tr->material.get(), trails_.back()});
+    }
+    for (const auto& c : camera.gameObject().components()) {
+        auto* effect = dynamic_cast<const CameraImageEffect*>(c.get());
+        if (effect && effect->enabled()) pass.effects.push_back(effect->Effect());
+    }
+    return pass;
+}
+
+void RenderSystem::OnRender() {
+    glm::ivec2 size = backend_.preferredSize();
+    Screen::width = size.x;
+    Screen::height = size.y;
+    matrices_.clear();
+    particles_.clear();
+    trails_.clear();
+    backend_.BeginFrame(size);
+    frameOpen_ = true;
+    for (Camera* camera : Camera::allCameras()) backend_.DrawCamera(BuildPass(*camera));
+}
+
+void RenderSystem::OnPresent() {
+    if (!frameOpen_) return;
+    backend_.DrawUi(ui_);
+    ui_ = nullptr;
+    backend_.EndFrame();
+    frameOpen_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Step 7 of the frame: every enabled camera, by depth, draws the enabled renderers, particles
+// and trails on the layers of its culling mask, then its image effects; then the UI draw data
+// handed in by the UI system, and the frame is shown. Renderers that share mesh, material and
+// submesh are drawn as one instanced call (forests of the same tree); objects outside a
+// camera's view are skipped.
+#include "engine/core/EngineSystem.hpp"
+#include "engine/render/RenderBackend.hpp"
+
+#include <deque>
+#include <vector>
+
+struct ImDrawData;
+
+namespace engine {
+
+class Camera;
+
+class RenderSystem : public EngineSystem {
+  public:
+    explicit RenderSystem(RenderBackend& backend);
+    ~RenderSystem() override;
+
+    RenderBackend& backend() { return backend_; }
+    // The system of the running engine, if one was added.
+    static RenderSystem* Current() { return current_; }
+
+    // The UI system hands its draw data over before the frame is shown (OnPresent).
+    void SubmitUi(const ImDrawData* data) { ui_ = data; }
+    // Same-mesh same-material renderers drawn instanced once there are this many.
+    int instancingThreshold = 2;
+    bool frustumCulling = true;
+
+    // Builds the pass of one camera (also used by tests and tools).
+    CameraPass BuildPass(const Camera& camera);
+    const FrameStats& stats() const { return backend_.stats(); }
+
+    void OnRender() override;
+    void OnPresent() override;
+
+  private:
+    RenderBackend& backend_;
+    const ImDrawData* ui_ = nullptr;
+    bool frameOpen_ = false;
+    // Storage the passes point into; kept until the frame is drawn.
+    std::deque<std::vector<glm::mat4>> matrices_;
+    std::deque<std::vector<BillboardParticle>> particles_;
+    std::deque<std::vector<TrailPoint>> trails_;
+    static inline RenderSystem* current_ = nullptr;
+};
+
+}  // namespace engine
