@@ -8,7 +8,9 @@ namespace longshot {
 
 void InstallServices(engine::Engine& engine, const ServiceOptions& options) {
     engine::InstallContent(engine);
-    engine::AudioSystem::Install(engine, {.forceNull = options.headless});
+    engine::AudioDeviceOptions audio;
+    audio.forceNull = options.headless;
+    engine::AudioSystem::Install(engine, audio);
 }
 
 }  // namespace longshot
