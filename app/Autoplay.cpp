@@ -139,8 +139,7 @@ std::optional<std::string> AutoplayDriver::Validate(const json& step, std::strin
         return "\"set_pref\": a key with either \"int\": I or \"string\": S";
     if (kind == "until") {
         std::string inner;
-        if (!step["until"].is_object() || !IsExpectation(step["until"].begin().key()) ||
-            Validate(step["until"], inner) || !IsExpectation(inner))
+        if (!step["until"].is_object() || Validate(step["until"], inner) || !IsExpectation(inner))
             return "\"until\": an expectation object";
         if (!(step.contains("timeout_frames") && step["timeout_frames"].is_number_integer() &&
               nonneg("timeout_frames")))
