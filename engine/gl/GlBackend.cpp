@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/gl/GlShaderSources.hpp"
+#include "engine/gl/Screenshot.hpp"
 
 #include <imgui/imgui.h>
 
@@ -770,7 +771,24 @@ void GlBackend::DrawUi(const ImDrawData* data) {
     glViewport(0, 0, size_.x, size_.y);
 }
 
+void GlBackend::RequestScreenshot(std::string path) {
+    screenshotPath_ = std::move(path);
+    screenshotWritten_ = false;
+    screenshotError_.clear();
+}
+
 void GlBackend::EndFrame() {
+    if (!screenshotPath_.empty()) {
+        std::string error;
+        if (WritePng(ReadPixels(), screenshotPath_, &error)) {
+            Log("screenshot written: {} ({}x{})", screenshotPath_, size_.x, size_.y);
+            screenshotWritten_ = true;
+        } else {
+            screenshotError_ = error;
+            LogError("screenshot {} failed: {}", screenshotPath_, error);
+        }
+        screenshotPath_.clear();
+    }
     if (window_ && !window_->offscreen()) {
         glm::ivec2 out = window_->drawableSize();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);

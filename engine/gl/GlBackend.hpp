@@ -32,6 +32,11 @@ class GlBackend : public RenderBackend {
     Image ReadPixels() override;
 
     SdlWindow* window() const { return window_; }
+    // Writes the next finished frame to a PNG (at EndFrame). screenshotWritten() turns true
+    // once it is on disk; the error says why when writing failed.
+    void RequestScreenshot(std::string path);
+    bool screenshotWritten() const { return screenshotWritten_; }
+    const std::string& screenshotError() const { return screenshotError_; }
     GlResourceCache& resources() { return *cache_; }
     // Turns a world direction into the cube map's own axes (sky and lens reflections).
     // Identity by default: cube faces +X, -X, +Y, -Y, +Z, -Z as OpenGL names them.
@@ -81,6 +86,9 @@ class GlBackend : public RenderBackend {
     const void* fontPixels_ = nullptr;
     glm::mat3 cubeBasis_{1.0f};
     bool boneWarning_ = false;
+    std::string screenshotPath_;
+    bool screenshotWritten_ = false;
+    std::string screenshotError_;
 };
 
 // The window and the renderer in one step, for the application: a visible window (or the

@@ -52,6 +52,12 @@ RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) {
     current_ = this;
 }
 
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : owned_(std::move(backend)), backend_(*owned_) {
+    order = 1000;
+    current_ = this;
+}
+
 RenderSystem::~RenderSystem() {
     if (current_ == this) current_ = nullptr;
 }

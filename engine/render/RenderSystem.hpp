@@ -8,6 +8,7 @@
 #include "engine/render/RenderBackend.hpp"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 struct ImDrawData;
@@ -19,6 +20,8 @@ class Camera;
 class RenderSystem : public EngineSystem {
   public:
     explicit RenderSystem(RenderBackend& backend);
+    // Owns the backend (a NullBackend for headless runs, the OpenGL one with a window).
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;
 
     RenderBackend& backend() { return backend_; }
@@ -39,6 +42,7 @@ class RenderSystem : public EngineSystem {
     void OnPresent() override;
 
   private:
+    std::unique_ptr<RenderBackend> owned_;
     RenderBackend& backend_;
     const ImDrawData* ui_ = nullptr;
     bool frameOpen_ = false;
