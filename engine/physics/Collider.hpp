@@ -1,0 +1,75 @@
+#pragma once
+// Base of every collider component. A collider puts one shape into the physics world, placed by
+// its object's transform (scale included). Colliders on an object or its children under one
+// Rigidbody become one compound body; triggers and mesh or terrain colliders under a Rigidbody
+// get bodies of their own that follow it. A collider with no Rigidbody above it is static.
+// Its layer is its game object's layer.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+
+namespace engine {
+
+class PhysicsWorld;
+class PhysicsSystem;
+class Rigidbody;
+class Transform;
+
+// The shape a collider puts into the world and where it sits relative to the collider's
+// transform (a scaled centre, and a turn for capsules along X or Z).
+struct ColliderShape {
+    ShapeId shape;
+    Pose offset;
+};
+
+class Collider : public Behaviour {
+  public:
+    bool isTrigger = false;
+
+    ~Collider() override;
+
+    // The Rigidbody this collider moves with (the nearest one on its object or a parent), or
+    // null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(TypeBuilder<Collider>& t);
+
+    // --- For the physics system.
+    virtual ColliderShape BuildShape(PhysicsWorld& world, Vector3 lossyScale) const = 0;
+    // Numbers whose change means the shape must be built again (sizes, centre).
+    virtual void ShapeParams(std::vector<float>& out) const = 0;
+    // Triangle meshes and height fields cannot be part of a moving compound body.
+    virtual bool IsConcave() const { return false; }
+    // Character controllers place their own capsule.
+    virtual bool OwnsBody() const { return false; }
+
+  private:
+    friend class PhysicsSystem;
+    // Bookkeeping of the physics system.
+    bool registered_ = false;
+    bool built_ = false;
+    BodyId body_;                    // the body holding our shape
+    int child_ = 0;                  // our index among its shapes
+    Rigidbody* owner_ = nullptr;     // attached rigidbody as of the last sync
+    Rigidbody* compound_ = nullptr;  // set when our shape is part of owner_'s compound body
+    bool ownerCheck_ = true;
+    std::vector<const Transform*> chain_;  // our transform's ancestors when owner_ was found
+    std::vector<float> builtParams_;
+    Vector3 builtScale_{1.0f};
+    bool builtTrigger_ = false;
+    bool builtFollower_ = false;
+    Pose builtOffset_;  // the shape's offset from our transform, inside a compound
+    int builtLayer_ = -1;
+    std::uint32_t poseVersion_ = 0;
+    bool posed_ = false;
+    void* record_ = nullptr;  // our own body's record, when we have one
+};
+
+}  // namespace engine

@@ -1,0 +1,519 @@
+#include "engine/physics/PhysicsSystem.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCharacter.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/physics/TerrainCollider.hpp"
+
+// The physics components register here: this file is linked into every program that uses
+// physics at all, so content can name them even where no code mentions them.
+LONGSHOT_COMPONENT_NAMED(engine::Collider, engine::Behaviour, "Collider")
+LONGSHOT_COMPONENT_NAMED(engine::BoxCollider, engine::Collider, "BoxCollider")
+LONGSHOT_COMPONENT_NAMED(engine::SphereCollider, engine::Collider, "SphereCollider")
+LONGSHOT_COMPONENT_NAMED(engine::CapsuleCollider, engine::Collider, "CapsuleCollider")
+LONGSHOT_COMPONENT_NAMED(engine::MeshCollider, engine::Collider, "MeshCollider")
+LONGSHOT_COMPONENT_NAMED(engine::TerrainCollider, engine::Collider, "TerrainCollider")
+LONGSHOT_COMPONENT_NAMED(engine::CharacterController, engine::Collider, "CharacterController")
+LONGSHOT_COMPONENT_NAMED(engine::Rigidbody, engine::Component, "Rigidbody")
+
+namespace engine {
+
+namespace {
+
+Pose Compose(const Pose& a, const Pose& b) {
+    return {a.position + a.rotation * b.position, glm::normalize(a.rotation * b.rotation)};
+}
+Pose Inverse(const Pose& p) {
+    const glm::quat inv = glm::inverse(p.rotation);
+    return {inv * -p.position, inv};
+}
+Pose WorldPose(const Transform& t) {
+    return {t.position(), t.rotation()};
+}
+
+std::uint8_t FreezeBits(int constraints) {
+    namespace RC = RigidbodyConstraints;
+    std::uint8_t bits = 0;
+    if (constraints & RC::FreezePositionX) bits |= FreezePositionX;
+    if (constraints & RC::FreezePositionY) bits |= FreezePositionY;
+    if (constraints & RC::FreezePositionZ) bits |= FreezePositionZ;
+    if (constraints & RC::FreezeRotationX) bits |= FreezeRotationX;
+    if (constraints & RC::FreezeRotationY) bits |= FreezeRotationY;
+    if (constraints & RC::FreezeRotationZ) bits |= FreezeRotationZ;
+    return bits;
+}
+
+// The nearest live Rigidbody on the collider's object or above it.
+Rigidbody* FindOwner(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
+            if (rb->isActiveAndEnabled()) return rb;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void EraseOne(std::vector<T*>& v, T* item) {
+    auto it = std::find(v.begin(), v.end(), item);
+    if (it != v.end()) v.erase(it);
+}
+
+void SendTriggerEnter(GameObject& target, Collider& other) {
+    if (!target.activeInHierarchy()) return;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : target.components()) receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.get();
+        if (!c) continue;
+        try {
+            c->OnTriggerEnter(other);
+        } catch (const std::exception& e) {
+            LogError("{}.OnTriggerEnter on '{}' failed: {}", c->type().name, target.name, e.what());
+        }
+    }
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() {
+    world_.SetGravity(Physics::gravity());
+    current_ = this;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Components may outlive us; make them forget the world.
+    for (Collider* c : colliders_) {
+        c->registered_ = false;
+        c->owner_ = c->compound_ = nullptr;
+        c->body_ = {};
+    }
+    for (Rigidbody* rb : rigidbodies_) {
+        rb->registered_ = false;
+        rb->body_ = {};
+        rb->parts_.clear();
+    }
+    for (CharacterController* cc : controllers_) cc->capsule_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::Ensure() {
+    if (current_) return current_;
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    if (auto* existing = engine->GetSystem<PhysicsSystem>()) return current_ = existing;
+    return &engine->AddSystem<PhysicsSystem>();
+}
+
+PhysicsSystem::BodyRecord* PhysicsSystem::NewRecord() {
+    records_.push_back(std::make_unique<BodyRecord>());
+    return records_.back().get();
+}
+
+void PhysicsSystem::FreeRecord(void* record) {
+    if (!record) return;
+    auto it = std::find_if(records_.begin(), records_.end(),
+                           [record](const auto& r) { return r.get() == record; });
+    if (it == records_.end()) return;
+    std::swap(*it, records_.back());
+    records_.pop_back();
+}
+
+Collider* PhysicsSystem::ColliderOf(const PhysicsHit& hit) const {
+    const auto* record = static_cast<const BodyRecord*>(hit.user);
+    if (!record || hit.child < 0 || hit.child >= static_cast<int>(record->colliders.size()))
+        return nullptr;
+    return record->colliders[hit.child];
+}
+
+// --- Registration -----------------------------------------------------------------------------
+
+void PhysicsSystem::Add(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    c.built_ = false;
+    c.ownerCheck_ = true;
+    colliders_.push_back(&c);
+}
+
+void PhysicsSystem::Remove(Collider& c) {
+    if (!c.registered_) return;
+    Detach(c);
+    EraseOne(colliders_, &c);
+    c.registered_ = false;
+    c.built_ = false;
+    c.owner_ = nullptr;
+}
+
+void PhysicsSystem::Add(Rigidbody& rb) {
+    if (rb.registered_) return;
+    rb.registered_ = true;
+    rb.dirty_ = true;
+    rb.record_ = NewRecord();
+    rigidbodies_.push_back(&rb);
+    for (Collider* c : colliders_) c->ownerCheck_ = true;
+}
+
+void PhysicsSystem::Remove(Rigidbody& rb) {
+    if (!rb.registered_) return;
+    if (rb.body_) world_.DestroyBody(rb.body_);
+    rb.body_ = {};
+    for (Collider* c : rb.parts_) {
+        c->compound_ = nullptr;
+        c->body_ = {};
+        c->built_ = false;
+    }
+    rb.parts_.clear();
+    FreeRecord(rb.record_);
+    rb.record_ = nullptr;
+    EraseOne(rigidbodies_, &rb);
+    rb.registered_ = false;
+    for (Collider* c : colliders_) {
+        c->ownerCheck_ = true;
+        if (c->owner_ == &rb) c->owner_ = nullptr;
+    }
+}
+
+void PhysicsSystem::Add(CharacterController& cc) {
+    if (cc.capsule_) return;
+    Transform& t = cc.transform();
+    BodyRecord* record = NewRecord();
+    record->colliders = {&cc};
+    CharacterDesc d;
+    d.position = t.TransformPoint(cc.center);
+    const Vector3 s = glm::abs(t.lossyScale());
+    d.radius = cc.radius * std::max(s.x, s.z);
+    d.height = cc.height * s.y;
+    d.stepOffset = cc.stepOffset;
+    d.slopeLimit = cc.slopeLimit;
+    d.skinWidth = std::min(cc.skinWidth, 0.02f);
+    d.layer = cc.gameObject().layer;
+    d.user = record;
+    cc.capsule_ = std::make_unique<CapsuleCharacter>(world_, d);
+    cc.record_ = record;
+    cc.builtLayer_ = d.layer;
+    cc.builtParams_ = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
+    cc.builtScale_ = s;
+    cc.moveVersion_ = t.version();
+    cc.registered_ = true;
+    controllers_.push_back(&cc);
+}
+
+void PhysicsSystem::Remove(CharacterController& cc) {
+    if (!cc.capsule_) return;
+    cc.capsule_.reset();
+    FreeRecord(cc.record_);
+    cc.record_ = nullptr;
+    cc.registered_ = false;
+    EraseOne(controllers_, &cc);
+}
+
+void PhysicsSystem::SyncController(CharacterController& cc) {
+    if (!cc.capsule_) return;
+    CapsuleCharacter& capsule = *cc.capsule_;
+    Transform& t = cc.transform();
+    const int layer = cc.gameObject().layer;
+    if (layer != cc.builtLayer_) {
+        world_.SetLayer(capsule.Body(), layer);
+        cc.builtLayer_ = layer;
+    }
+    capsule.SetStepOffset(cc.stepOffset);
+    if (capsule.SlopeLimit() != cc.slopeLimit) capsule.SetSlopeLimit(cc.slopeLimit);
+    const std::vector<float> params = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
+    if (params != cc.builtParams_ || t.version() != cc.moveVersion_) {
+        const Vector3 s = glm::abs(t.lossyScale());
+        if (params != cc.builtParams_ || s != cc.builtScale_) {
+            capsule.SetDimensions(cc.radius * std::max(s.x, s.z), cc.height * s.y);
+            cc.builtParams_ = params;
+            cc.builtScale_ = s;
+        }
+        capsule.SetPosition(t.TransformPoint(cc.center));
+        cc.moveVersion_ = t.version();
+    }
+}
+
+// --- Keeping the world in step -----------------------------------------------------------------
+
+void PhysicsSystem::Detach(Collider& c) {
+    if (c.compound_) {
+        EraseOne(c.compound_->parts_, &c);
+        c.compound_->dirty_ = true;
+        c.compound_ = nullptr;
+    } else if (c.body_) {
+        world_.DestroyBody(c.body_);
+    }
+    FreeRecord(c.record_);
+    c.record_ = nullptr;
+    c.body_ = {};
+    c.posed_ = false;
+}
+
+void PhysicsSystem::CheckStructure(Collider& c) {
+    Transform& t = c.transform();
+    // Who owns us changes only when the chain of parents or the set of rigidbodies does.
+    bool chainSame = !c.ownerCheck_;
+    if (chainSame) {
+        std::size_t i = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent(), ++i)
+            if (i >= c.chain_.size() || c.chain_[i] != p) {
+                chainSame = false;
+                break;
+            }
+        chainSame = chainSame && i == c.chain_.size();
+    }
+    if (!chainSame) {
+        c.owner_ = FindOwner(c);
+        c.chain_.clear();
+        for (const Transform* p = t.parent(); p; p = p->parent()) c.chain_.push_back(p);
+        c.ownerCheck_ = false;
+    }
+    Rigidbody* compound = c.owner_ && !c.isTrigger && !c.IsConcave() ? c.owner_ : nullptr;
+    const bool follower = c.owner_ != nullptr;
+
+    const Vector3 scale =
+        !c.built_ || t.version() != c.poseVersion_ ? t.lossyScale() : c.builtScale_;
+    c.ShapeParams(scratch_);
+    const bool shapeChanged = !c.built_ || scratch_ != c.builtParams_ || scale != c.builtScale_ ||
+                              c.isTrigger != c.builtTrigger_;
+    if (!shapeChanged && compound == c.compound_ && (compound || follower == c.builtFollower_))
+        return;
+    Detach(c);
+    c.builtParams_ = scratch_;
+    c.builtScale_ = scale;
+    c.builtTrigger_ = c.isTrigger;
+    c.builtFollower_ = follower;
+    c.built_ = true;
+    if (compound) {
+        compound->parts_.push_back(&c);
+        compound->dirty_ = true;
+        c.compound_ = compound;
+    } else {
+        BuildOwnBody(c);
+    }
+}
+
+void PhysicsSystem::BuildOwnBody(Collider& c) {
+    const ColliderShape shape = c.BuildShape(world_, c.builtScale_);
+    if (!shape.shape) return;
+    Transform& t = c.transform();
+    BodyRecord* record = NewRecord();
+    record->colliders = {&c};
+    BodyDesc d;
+    d.type = c.builtFollower_ ? BodyType::Kinematic : BodyType::Static;
+    d.shapes = {{shape.shape, shape.offset}};
+    d.pose = WorldPose(t);
+    d.isTrigger = c.isTrigger;
+    d.layer = c.gameObject().layer;
+    d.user = record;
+    c.body_ = world_.CreateBody(d);
+    world_.ReleaseShape(shape.shape);
+    c.record_ = record;
+    c.child_ = 0;
+    c.builtLayer_ = d.layer;
+    c.poseVersion_ = t.version();
+    c.posed_ = true;
+}
+
+void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
+    rb.dirty_ = false;
+    if (rb.body_) world_.DestroyBody(rb.body_);
+    Transform& t = rb.transform();
+    const Pose pose = WorldPose(t);
+    const Pose toLocal = Inverse(pose);
+    auto* record = static_cast<BodyRecord*>(rb.record_);
+    record->colliders.clear();
+
+    BodyDesc d;
+    d.type = rb.isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+    d.pose = pose;
+    d.mass = rb.mass;
+    d.linearDrag = rb.drag;
+    d.angularDrag = rb.angularDrag;
+    d.useGravity = rb.useGravity;
+    d.freeze = FreezeBits(rb.constraints);
+    d.velocity = rb.velocity;
+    d.angularVelocity = rb.angularVelocity;
+    d.layer = rb.gameObject().layer;
+    d.user = record;
+    std::vector<Collider*> placed;
+    for (Collider* c : rb.parts_) {
+        const ColliderShape shape = c->BuildShape(world_, c->builtScale_);
+        c->body_ = {};
+        if (!shape.shape) continue;
+        d.shapes.push_back(
+            {shape.shape, Compose(toLocal, Compose(WorldPose(c->transform()), shape.offset))});
+        c->child_ = static_cast<int>(placed.size());
+        c->builtOffset_ = shape.offset;
+        placed.push_back(c);
+    }
+    if (!placed.empty()) d.layer = placed[0]->gameObject().layer;
+    rb.body_ = world_.CreateBody(d);
+    for (const ChildShape& s : d.shapes) world_.ReleaseShape(s.shape);
+    record->colliders = placed;
+    for (Collider* c : placed) {
+        c->body_ = rb.body_;
+        c->builtLayer_ = c->gameObject().layer;
+        if (c->builtLayer_ != d.layer) world_.SetChildLayer(rb.body_, c->child_, c->builtLayer_);
+        c->poseVersion_ = c->transform().version();
+        c->posed_ = true;
+    }
+    rb.poseVersion_ = t.version();
+    rb.builtKinematic_ = rb.isKinematic;
+    rb.sentMass_ = rb.mass;
+    rb.sentDrag_ = rb.drag;
+    rb.sentAngularDrag_ = rb.angularDrag;
+    rb.sentGravity_ = rb.useGravity;
+    rb.sentConstraints_ = rb.constraints;
+    rb.sentVelocity_ = rb.velocity;
+    rb.sentAngularVelocity_ = rb.angularVelocity;
+}
+
+void PhysicsSystem::SyncRigidbody(Rigidbody& rb) {
+    if (!rb.body_) return;
+    Transform& t = rb.transform();
+    const BodyId body = rb.body_;
+    if (t.version() != rb.poseVersion_) {
+        const Pose pose = WorldPose(t);
+        if (rb.isKinematic)
+            world_.MoveKinematic(body, pose);
+        else
+            world_.SetPose(body, pose);
+        rb.poseVersion_ = t.version();
+    }
+    if (rb.isKinematic) {
+        rb.pushes_.clear();
+        return;
+    }
+    if (rb.mass != rb.sentMass_) world_.SetMass(body, rb.sentMass_ = rb.mass);
+    if (rb.drag != rb.sentDrag_ || rb.angularDrag != rb.sentAngularDrag_)
+        world_.SetDrag(body, rb.sentDrag_ = rb.drag, rb.sentAngularDrag_ = rb.angularDrag);
+    if (rb.useGravity != rb.sentGravity_)
+        world_.SetUseGravity(body, rb.sentGravity_ = rb.useGravity);
+    if (rb.constraints != rb.sentConstraints_)
+        world_.SetFreeze(body, FreezeBits(rb.sentConstraints_ = rb.constraints));
+    if (rb.velocity != rb.sentVelocity_) world_.SetVelocity(body, rb.sentVelocity_ = rb.velocity);
+    if (rb.angularVelocity != rb.sentAngularVelocity_)
+        world_.SetAngularVelocity(body, rb.sentAngularVelocity_ = rb.angularVelocity);
+    for (const Rigidbody::Push& p : rb.pushes_) {
+        switch (p.kind) {
+            case Rigidbody::Push::Force:
+                world_.AddForce(body, p.value, p.mode);
+                break;
+            case Rigidbody::Push::Torque:
+                world_.AddTorque(body, p.value, p.mode);
+                break;
+            case Rigidbody::Push::AtPosition:
+                world_.AddForceAtPosition(body, p.value, p.point, p.mode);
+                break;
+        }
+    }
+    rb.pushes_.clear();
+}
+
+void PhysicsSystem::SyncColliderPose(Collider& c) {
+    if (!c.body_) return;
+    Transform& t = c.transform();
+    const int layer = c.gameObject().layer;
+    if (layer != c.builtLayer_) {
+        if (c.compound_)
+            world_.SetChildLayer(c.body_, c.child_, layer);
+        else
+            world_.SetLayer(c.body_, layer);
+        c.builtLayer_ = layer;
+    }
+    if (c.posed_ && t.version() == c.poseVersion_) return;
+    c.poseVersion_ = t.version();
+    c.posed_ = true;
+    if (c.compound_) {
+        // Where the collider sits on its rigidbody (a bone that moved under the animal's root),
+        // with the shape's own offset (centre, capsule turn) on top.
+        const Pose onBody = Compose(WorldPose(t), c.builtOffset_);
+        world_.SetChildPose(c.body_, c.child_,
+                            Compose(Inverse(WorldPose(c.compound_->transform())), onBody));
+    } else if (c.builtFollower_) {
+        world_.MoveKinematic(c.body_, WorldPose(t));
+    } else {
+        world_.SetPose(c.body_, WorldPose(t));
+    }
+}
+
+void PhysicsSystem::Sync() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) CheckStructure(*colliders_[i]);
+    for (Rigidbody* rb : rigidbodies_)
+        if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) BuildRigidbody(*rb);
+    for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
+    for (Collider* c : colliders_) SyncColliderPose(*c);
+    for (CharacterController* cc : controllers_) SyncController(*cc);
+}
+
+void PhysicsSystem::WriteBack() {
+    for (Rigidbody* rb : rigidbodies_) {
+        if (!rb->body_ || rb->isKinematic) continue;
+        rb->sentVelocity_ = rb->velocity = world_.Velocity(rb->body_);
+        rb->sentAngularVelocity_ = rb->angularVelocity = world_.AngularVelocity(rb->body_);
+        if (world_.IsSleeping(rb->body_)) continue;
+        const Pose pose = world_.GetPose(rb->body_);
+        Transform& t = rb->transform();
+        t.SetPositionAndRotation(pose.position, pose.rotation);
+        rb->poseVersion_ = t.version();
+        // Our compound parts moved with us; their places on the body did not change.
+        for (Collider* c : rb->parts_) c->poseVersion_ = c->transform().version();
+    }
+}
+
+void PhysicsSystem::CollectTriggers() {
+    entered_.clear();
+    for (const TriggerPair& pair : world_.TriggerEntries()) {
+        PhysicsHit a, b;
+        a.user = world_.User(pair.trigger);
+        a.child = pair.triggerChild;
+        b.user = world_.User(pair.other);
+        b.child = pair.otherChild;
+        Collider* ca = ColliderOf(a);
+        Collider* cb = ColliderOf(b);
+        if (!ca || !cb || ca == cb) continue;
+        // Colliders of one rigidbody do not trigger each other.
+        if (ca->owner_ && ca->owner_ == cb->owner_) continue;
+        entered_.emplace_back(ca, cb);
+    }
+}
+
+void PhysicsSystem::OnFixedStep(float dt) {
+    Sync();
+    world_.Step(dt);
+    WriteBack();
+    CollectTriggers();
+}
+
+void PhysicsSystem::OnAfterFixedStep() {
+    auto pairs = std::move(entered_);
+    entered_.clear();
+    for (auto& [ra, rb] : pairs) {
+        auto deliver = [](Ref<Collider>& self, Ref<Collider>& other) {
+            Collider* s = self.get();
+            Collider* o = other.get();
+            if (!s || !o) return;
+            GameObject& go = s->gameObject();
+            Rigidbody* body = s->attachedRigidbody();
+            SendTriggerEnter(go, *o);
+            if (body && &body->gameObject() != &go && other.get())
+                SendTriggerEnter(body->gameObject(), *other.get());
+        };
+        deliver(ra, rb);
+        deliver(rb, ra);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Hooks the physics world into the frame and keeps it in step with the game objects: before each
+// fixed step (and before every query) colliders, rigidbodies and character controllers are
+// brought up to date with their transforms and fields; the step is exactly Time's
+// fixedDeltaTime; dynamic bodies then write their poses and velocities back; and after the step
+// OnTriggerEnter goes to the components of both objects of each pair that began to overlap
+// (and to the objects of their rigidbodies), disabled behaviours included.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+class CharacterController;
+class Collider;
+class Engine;
+class Rigidbody;
+
+class PhysicsSystem final : public EngineSystem {
+  public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The running engine's physics, or null.
+    static PhysicsSystem* Current() { return current_; }
+    // The running engine's physics, added to it when it has none. Null only without an engine.
+    static PhysicsSystem* Ensure();
+
+    PhysicsWorld& world() { return world_; }
+
+    void OnFixedStep(float dt) override;
+    void OnAfterFixedStep() override;
+
+    // Brings the world up to date with the objects.
+    void Sync();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Add(CharacterController& controller);
+    void Remove(CharacterController& controller);
+    // Follows a teleported transform and changed sizes before a controller moves.
+    void SyncController(CharacterController& controller);
+
+    // The collider a world hit names (null when it names none).
+    Collider* ColliderOf(const PhysicsHit& hit) const;
+
+  private:
+    struct BodyRecord {
+        std::vector<Collider*> colliders;  // by child index
+    };
+    BodyRecord* NewRecord();
+    void FreeRecord(void* record);
+    void CheckStructure(Collider& c);
+    void Detach(Collider& c);
+    void BuildOwnBody(Collider& c);
+    void BuildRigidbody(Rigidbody& rb);
+    void SyncRigidbody(Rigidbody& rb);
+    void SyncColliderPose(Collider& c);
+    void WriteBack();
+    void CollectTriggers();
+
+    PhysicsWorld world_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> rigidbodies_;
+    std::vector<CharacterController*> controllers_;
+    std::vector<std::unique_ptr<BodyRecord>> records_;
+    std::vector<float> scratch_;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
+    static inline PhysicsSystem* current_ = nullptr;
+};
+
+}  // namespace engine
