@@ -12,6 +12,7 @@
 #include "app/Window.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
+#include "engine/content/Settings.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -72,6 +73,7 @@ int RunApp(int argc, char** argv) {
         InstallServices(engine, {.headless = !window});
         if (window) window->InstallRenderer();
         try {
+            engine::LoadBuildSettings();
             engine::SceneManager::LoadBuildList();
             const auto& build = engine::SceneManager::buildList();
             std::string first = !o.scene.empty() ? o.scene : (build.empty() ? "" : build.front());

@@ -9,7 +9,18 @@ namespace {
 bool g_quit = false;
 int g_quality = 2;
 std::function<bool(const std::string&)> g_opener;
+std::vector<std::pair<std::string, std::string>> g_urls;
 }  // namespace
+
+void Application::SetAllowedUrls(std::vector<std::pair<std::string, std::string>> namedUrls) {
+    g_urls = std::move(namedUrls);
+}
+
+std::string Application::SettingsUrl(std::string_view name) {
+    for (const auto& [n, u] : g_urls)
+        if (n == name) return u;
+    return {};
+}
 
 bool Application::OpenURL(std::string_view url) {
     const bool web = url.starts_with("https://") || url.starts_with("http://");
@@ -18,6 +29,12 @@ bool Application::OpenURL(std::string_view url) {
     });
     if (!web || !clean) {
         LogWarning("refused to open '{}': only plain http and https addresses are opened", url);
+        return false;
+    }
+    const bool listed =
+        std::any_of(g_urls.begin(), g_urls.end(), [&](const auto& p) { return p.second == url; });
+    if (!listed) {
+        LogWarning("refused to open '{}': not one of the build's web addresses", url);
         return false;
     }
     Log("open url {}", url);

@@ -14,9 +14,12 @@ struct Application {
     // What the process returns when the game stops (content errors make it non-zero).
     static inline int exitCode = 0;
 
-    // Opens http or https addresses only; the platform backend decides how (SDL, no shell).
-    // Returns false (and logs) for anything else.
+    // Opens a web page. Only http and https addresses that the build's settings list are
+    // opened (the platform backend does it without a shell); anything else is refused and logged.
     static bool OpenURL(std::string_view url);
+    // The build's web addresses by name ("privacy", "rate", "developer"), from content settings.
+    static void SetAllowedUrls(std::vector<std::pair<std::string, std::string>> namedUrls);
+    static std::string SettingsUrl(std::string_view name);  // "" when not set
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
