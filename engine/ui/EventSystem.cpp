@@ -1,0 +1,278 @@
+#include "engine/ui/EventSystem.hpp"
+
+#include <exception>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/PointerInput.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiTree.hpp"
+
+namespace engine::ui {
+
+namespace {
+
+template <typename I>
+bool HasHandler(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+    return false;
+}
+
+// The receiver of an event: the hit object or the nearest parent with a handler for it.
+template <typename I>
+GameObject* FindHandler(GameObject* from) {
+    for (GameObject* go = from; go;) {
+        if (HasHandler<I>(*go)) return go;
+        Transform* parent = go->transform().parent();
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+// Calls fn on every enabled handler of the object; returns whether there was one.
+template <typename I, typename Fn>
+bool Execute(GameObject* go, const char* what, Fn fn) {
+    if (!go) return false;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : go->components())
+        if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+    bool any = false;
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        any = true;
+        try {
+            fn(*dynamic_cast<I*>(c));
+        } catch (const std::exception& ex) {
+            LogError("{} of {} on '{}' failed: {}", what, c->type().name, go->name, ex.what());
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+EventSystem::EventSystem() {
+    order = 100;  // after the input module has read this frame's events
+    source_ = InputPointerSource();
+    current = this;
+}
+
+EventSystem::~EventSystem() {
+    if (current == this) current = nullptr;
+}
+
+// ---- hits ----
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
+    std::vector<RaycastResult> hits;
+    VisitCanvases([&](const UiVisit& v) {
+        if (!v.blocksRaycasts) return;
+        for (Graphic* g : v.object->GetComponents<Graphic>())
+            if (g->enabled() && g->raycastTarget && g->Raycast(p, v))
+                hits.push_back({v.object, g, v.canvas});
+    });
+    std::reverse(hits.begin(), hits.end());  // drawn last is on top
+    return hits;
+}
+
+GameObject* EventSystem::RaycastTop(Vector2 p) const {
+    GameObject* top = nullptr;
+    VisitCanvases([&](const UiVisit& v) {
+        if (!v.blocksRaycasts) return;
+        for (Graphic* g : v.object->GetComponents<Graphic>())
+            if (g->enabled() && g->raycastTarget && g->Raycast(p, v)) top = v.object;
+    });
+    return top;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    for (const auto& [id, ptr] : pointers_) {
+        if (pointerId != -2 && id != pointerId) continue;
+        if (RaycastTop(ptr.data.position)) return true;
+    }
+    return false;
+}
+
+const PointerEventData* EventSystem::pressedPointer(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.pressed ? &it->second.data : nullptr;
+}
+
+bool EventSystem::anyPointerPressed() const {
+    for (const auto& [id, ptr] : pointers_)
+        if (ptr.pressed) return true;
+    return false;
+}
+
+std::vector<Vector2> EventSystem::heldPositions() const {
+    std::vector<Vector2> out;
+    for (const auto& [id, ptr] : pointers_)
+        if (ptr.pressed) out.push_back(ptr.data.position);
+    return out;
+}
+
+std::optional<Vector2> EventSystem::ScreenCenterOf(const GameObject& object) {
+    if (auto r = ScreenRectOf(object)) return r->center();
+    return std::nullopt;
+}
+
+// ---- pointer state machine ----
+
+EventSystem::Pointer& EventSystem::Get(int id) {
+    Pointer& p = pointers_[id];
+    p.data.pointerId = id;
+    return p;
+}
+
+void EventSystem::Load(Pointer& p) {
+    p.data.pointerEnter = p.enter.get();
+    p.data.pointerPress = p.press.get();
+    p.data.rawPointerPress = p.rawPress.get();
+    p.data.pointerDrag = p.drag.get();
+}
+
+void EventSystem::Down(Pointer& p, Vector2 pos) {
+    PointerEventData& d = p.data;
+    p.pressed = true;
+    d.position = d.pressPosition = pos;
+    d.delta = Vector2(0.f);
+    d.dragging = false;
+    d.useDragThreshold = true;
+    d.eligibleForClick = true;
+    GameObject* hit = RaycastTop(pos);
+    p.enter = hit;
+    p.rawPress = hit;
+    GameObject* downHandler = FindHandler<IPointerDownHandler>(hit);
+    p.press = downHandler;
+    Load(p);
+    Execute<IPointerDownHandler>(downHandler, "OnPointerDown",
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!downHandler) p.press = FindHandler<IPointerClickHandler>(hit);
+    p.drag = FindHandler<IDragHandler>(hit);
+    Load(p);
+    Execute<IInitializePotentialDragHandler>(
+        p.drag.get(), "OnInitializePotentialDrag",
+        [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+}
+
+void EventSystem::Move(Pointer& p, Vector2 pos) {
+    PointerEventData& d = p.data;
+    d.delta = pos - d.position;
+    d.position = pos;
+    if (!p.pressed) return;
+    p.enter = RaycastTop(pos);
+    GameObject* drag = p.drag.get();
+    if (!drag) return;
+    Load(p);
+    if (!d.dragging &&
+        (!d.useDragThreshold || glm::length(pos - d.pressPosition) >= pixelDragThreshold)) {
+        Execute<IBeginDragHandler>(drag, "OnBeginDrag",
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        d.dragging = true;
+    }
+    if (!d.dragging) return;
+    if (GameObject* press = p.press.get(); press != drag) {
+        // A drag on something else cancels the press: no click at the release.
+        Load(p);
+        Execute<IPointerUpHandler>(press, "OnPointerUp",
+                                   [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        d.eligibleForClick = false;
+        p.press = nullptr;
+        p.rawPress = nullptr;
+    }
+    Load(p);
+    Execute<IDragHandler>(p.drag.get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+GameObject* EventSystem::Up(Pointer& p, Vector2 pos) {
+    PointerEventData& d = p.data;
+    d.delta = pos - d.position;
+    d.position = pos;
+    GameObject* hit = RaycastTop(pos);
+    p.enter = hit;
+    Load(p);
+    Execute<IPointerUpHandler>(p.press.get(), "OnPointerUp",
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    GameObject* clicked = nullptr;
+    GameObject* press = p.press.get();
+    if (press && d.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
+        ++d.clickCount;
+        Load(p);
+        Execute<IPointerClickHandler>(press, "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        clicked = press;
+    }
+    if (d.dragging) {
+        Load(p);
+        Execute<IEndDragHandler>(p.drag.get(), "OnEndDrag",
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    }
+    releases_.push_back({d.pressPosition, pos});
+    p.pressed = false;
+    d.dragging = false;
+    d.eligibleForClick = false;
+    p.press = p.rawPress = p.drag = nullptr;
+    Load(p);
+    return clicked;
+}
+
+// ---- scripted pointers ----
+
+void EventSystem::PointerDown(Vector2 pos, int id) {
+    Pointer& p = Get(id);
+    if (p.pressed) Up(p, p.data.position);
+    Down(p, pos);
+}
+
+void EventSystem::PointerMove(Vector2 pos, int id) {
+    Move(Get(id), pos);
+}
+
+GameObject* EventSystem::PointerUp(Vector2 pos, int id) {
+    Pointer& p = Get(id);
+    if (!p.pressed) return nullptr;
+    return Up(p, pos);
+}
+
+GameObject* EventSystem::ClickObject(GameObject& object) {
+    if (!object.activeInHierarchy()) return nullptr;
+    auto centre = ScreenCenterOf(object);
+    if (!centre) return nullptr;
+    constexpr int kClickPointer = kScriptedPointer - 1;  // a drag may hold the scripted one
+    PointerDown(*centre, kClickPointer);
+    return PointerUp(*centre, kClickPointer);
+}
+
+// ---- the frame ----
+
+void EventSystem::OnFrameStart() {
+    if (!source_) return;
+    samples_.clear();
+    source_(samples_);
+    for (const PointerSample& s : samples_) {
+        Pointer& p = Get(s.id);
+        if (s.pressedThisFrame) {
+            if (p.pressed) Up(p, p.data.position);
+            Down(p, s.position);
+        } else if (p.pressed && s.position != p.data.position) {
+            Move(p, s.position);
+        } else if (!p.pressed) {
+            p.data.delta = s.position - p.data.position;
+            p.data.position = s.position;
+        }
+        if (p.pressed && (s.releasedThisFrame || !s.held)) Up(p, s.position);
+    }
+    // Pointers the input no longer reports (a touch that ended) are released where they were.
+    for (auto& [id, p] : pointers_) {
+        if (!p.pressed || id <= kScriptedPointer) continue;
+        bool seen = false;
+        for (const PointerSample& s : samples_) seen = seen || s.id == id;
+        if (!seen) Up(p, p.data.position);
+    }
+}
+
+}  // namespace engine::ui
