@@ -1,0 +1,39 @@
+#include "kits/touch/TouchButton.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/input/Input.hpp"
+
+namespace kits {
+
+LONGSHOT_COMPONENT(TouchButton, TouchControl)
+
+void TouchButton::Reflect(engine::TypeBuilder<TouchButton>& t) {
+    t.field("button", &TouchButton::button).field("label", &TouchButton::label);
+}
+
+void TouchButton::WriteInput(engine::InputLayer& layer) {
+    if (!pressed()) return;
+    if (!resolved_ || resolvedName_ != button) {
+        resolved_ = true;
+        resolvedName_ = button;
+        isNamedButton_ = engine::Input::IsButtonDefined(button);
+        key_ = isNamedButton_ ? std::nullopt : engine::KeyCodeFromName(button);
+        if (!isNamedButton_ && !key_)
+            engine::LogWarning("TouchButton '{}': '{}' is neither a button nor a key",
+                               gameObject().name, button);
+    }
+    if (isNamedButton_)
+        layer.SetButton(button, true);
+    else if (key_)
+        layer.SetKey(*key_, true);
+}
+
+TouchWidget TouchButton::View() const {
+    TouchWidget w = TouchControl::View();
+    w.kind = TouchWidget::Kind::Button;
+    w.label = label.empty() ? button : label;
+    return w;
+}
+
+}  // namespace kits
