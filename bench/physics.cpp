@@ -2,7 +2,15 @@
 // trunks) and 50 animals, each a compound body of 5 shapes (body, head and three zones), walking
 // in circles. Our ray queries are measured side by side with Bullet's own callbacks run on the
 // very same Bullet world, so the figures show what our wrapper costs on top.
+#include "engine/physics/Physics.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/physics/TerrainCollider.hpp"
 #include "engine/physics/detail/WorldImpl.hpp"
 
 #include <benchmark/benchmark.h>
@@ -203,6 +211,105 @@ void BM_Step_DynamicAnimals(benchmark::State& s) {
 BENCHMARK(BM_Step_KinematicAnimals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_KinematicTriggerAnimals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step_DynamicAnimals)->Unit(benchmark::kMicrosecond);
+
+// The same hunting ground built from game objects: what game code pays through the Physics
+// facade, which first brings the world up to date with every transform.
+struct ObjectGround {
+    Engine engine;
+    std::vector<Transform*> animals;
+    std::vector<Vector3> homes;
+    std::vector<Ray> rays;
+    float time = 0.0f;
+
+    ObjectGround() {
+        std::mt19937 rng(1234);
+        std::uniform_real_distribution<float> across(40.0f, kSpacing * (kSamples - 1) - 40.0f);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        auto* terrain = engine.CreateGameObject("Terrain")->AddComponent<TerrainCollider>();
+        terrain->sizeX = terrain->sizeZ = kSpacing * (kSamples - 1);
+        terrain->resolutionX = terrain->resolutionZ = kSamples - 1;
+        terrain->SetHeights(GroundHeight);
+        for (int i = 0; i < 200; ++i) {
+            GameObject* rock = engine.CreateGameObject("Rock");
+            const float x = across(rng), z = across(rng);
+            rock->transform().SetPosition({x, GroundHeight(x, z) + 0.8f, z});
+            rock->AddComponent<BoxCollider>()->size = {3, 2, 3};
+        }
+        for (int i = 0; i < 50; ++i) {
+            GameObject* deer = engine.CreateGameObject("Deer");
+            const float x = across(rng), z = across(rng);
+            homes.push_back({x, GroundHeight(x, z) + 1.0f, z});
+            deer->transform().SetPosition(homes.back());
+            deer->AddComponent<Rigidbody>()->isKinematic = true;
+            deer->AddComponent<BoxCollider>()->size = {0.8f, 0.9f, 1.8f};
+            const Vector3 parts[] = {
+                {0, 0.5f, 1.1f}, {0, 0.1f, 0.5f}, {0.15f, 0.2f, 0.2f}, {-0.15f, 0.2f, 0.2f}};
+            for (Vector3 at : parts) {
+                GameObject* zone = engine.CreateGameObject("Zone", &deer->transform());
+                zone->transform().SetLocalPosition(at);
+                zone->AddComponent<SphereCollider>()->radius = 0.2f;
+            }
+            animals.push_back(&deer->transform());
+        }
+        for (int i = 0; i < kRays; ++i) {
+            const float x = across(rng), z = across(rng);
+            const float yaw = unit(rng) * 6.2832f, pitch = (unit(rng) - 0.7f) * 0.15f;
+            rays.push_back({{x, GroundHeight(x, z) + 1.7f, z},
+                            {std::cos(yaw) * std::cos(pitch), std::sin(pitch),
+                             std::sin(yaw) * std::cos(pitch)}});
+        }
+        engine.RunFrames(2, Time::fixedDeltaTime);
+    }
+    void Walk() {
+        time += Time::fixedDeltaTime;
+        for (std::size_t i = 0; i < animals.size(); ++i) {
+            const float a = time * 0.3f + static_cast<float>(i);
+            animals[i]->SetPositionAndRotation(
+                homes[i] + Vector3(6.0f * std::cos(a), 0.0f, 6.0f * std::sin(a)),
+                glm::angleAxis(-a, Vector3(0, 1, 0)));
+        }
+    }
+};
+
+ObjectGround& Objects() {
+    static auto* g = new ObjectGround();  // lives to the end: the engine is a singleton
+    return *g;
+}
+
+void BM_Facade_Raycast(benchmark::State& state) {
+    ObjectGround& g = Objects();
+    int i = 0, hits = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        const Ray& r = g.rays[i++ % kRays];
+        hits += Physics::Raycast(r.origin, r.direction, hit, kRayLength, -738197525);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / state.iterations();
+}
+BENCHMARK(BM_Facade_Raycast);
+
+void BM_Facade_RaycastAll(benchmark::State& state) {
+    ObjectGround& g = Objects();
+    int i = 0;
+    for (auto _ : state) {
+        const Ray& r = g.rays[i++ % kRays];
+        auto all = Physics::RaycastAll(r.origin, r.direction, kRayLength);
+        benchmark::DoNotOptimize(all.data());
+    }
+}
+BENCHMARK(BM_Facade_RaycastAll);
+
+// One fixed step of the object world with every animal walked by game code first.
+void BM_Facade_StepWalkingAnimals(benchmark::State& state) {
+    ObjectGround& g = Objects();
+    PhysicsSystem& physics = *PhysicsSystem::Current();
+    for (auto _ : state) {
+        g.Walk();
+        physics.OnFixedStep(Time::fixedDeltaTime);
+        physics.OnAfterFixedStep();
+    }
+}
+BENCHMARK(BM_Facade_StepWalkingAnimals)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,7 +18,7 @@ CharacterController::~CharacterController() {
 unsigned CharacterController::Move(Vector3 motion) {
     PhysicsSystem* system = PhysicsSystem::Current();
     if (!capsule_ || !system) return CollisionFlags::None;
-    system->Sync();  // the world as game code left it, this capsule included
+    system->SyncForQuery();  // the world as game code left it, this capsule included
     if (glm::dot(motion, motion) < minMoveDistance * minMoveDistance) return flags_;
     flags_ = capsule_->Move(motion, Time::deltaTime);
     Transform& t = transform();

@@ -18,6 +18,7 @@ class PhysicsWorld;
 class PhysicsSystem;
 class Rigidbody;
 class Transform;
+class GameObject;
 
 // The shape a collider puts into the world and where it sits relative to the collider's
 // transform (a scaled centre, and a turn for capsules along X or Z).
@@ -55,6 +56,8 @@ class Collider : public Behaviour {
     // Bookkeeping of the physics system.
     bool registered_ = false;
     bool built_ = false;
+    Transform* t_ = nullptr;  // ours, cached: the sync loop reads it for every collider
+    GameObject* go_ = nullptr;
     BodyId body_;                    // the body holding our shape
     int child_ = 0;                  // our index among its shapes
     Rigidbody* owner_ = nullptr;     // attached rigidbody as of the last sync
@@ -66,6 +69,7 @@ class Collider : public Behaviour {
     bool builtTrigger_ = false;
     bool builtFollower_ = false;
     Pose builtOffset_;  // the shape's offset from our transform, inside a compound
+    Pose builtLocal_;   // where that shape sits on the compound body
     int builtLayer_ = -1;
     std::uint32_t poseVersion_ = 0;
     bool posed_ = false;

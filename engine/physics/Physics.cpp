@@ -18,7 +18,7 @@ bool HitTriggers(QueryTriggerInteraction q) {
 // The world, up to date with every transform; null without a running engine.
 PhysicsSystem* Ready() {
     PhysicsSystem* system = PhysicsSystem::Ensure();
-    if (system) system->Sync();
+    if (system) system->SyncForQuery();
     return system;
 }
 

@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
+
 #include <exception>
+#include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -145,13 +148,17 @@ void PhysicsSystem::Add(Collider& c) {
     c.registered_ = true;
     c.built_ = false;
     c.ownerCheck_ = true;
+    c.t_ = &c.transform();
+    c.go_ = &c.gameObject();
     colliders_.push_back(&c);
+    structureDirty_ = true;
 }
 
 void PhysicsSystem::Remove(Collider& c) {
     if (!c.registered_) return;
     Detach(c);
     EraseOne(colliders_, &c);
+    structureDirty_ = true;
     c.registered_ = false;
     c.built_ = false;
     c.owner_ = nullptr;
@@ -161,8 +168,10 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     if (rb.registered_) return;
     rb.registered_ = true;
     rb.dirty_ = true;
+    rb.t_ = &rb.transform();
     rb.record_ = NewRecord();
     rigidbodies_.push_back(&rb);
+    structureDirty_ = true;
     for (Collider* c : colliders_) c->ownerCheck_ = true;
 }
 
@@ -179,6 +188,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     FreeRecord(rb.record_);
     rb.record_ = nullptr;
     EraseOne(rigidbodies_, &rb);
+    structureDirty_ = true;
     rb.registered_ = false;
     for (Collider* c : colliders_) {
         c->ownerCheck_ = true;
@@ -261,7 +271,7 @@ void PhysicsSystem::Detach(Collider& c) {
 }
 
 void PhysicsSystem::CheckStructure(Collider& c) {
-    Transform& t = c.transform();
+    Transform& t = *c.t_;
     // Who owns us changes only when the chain of parents or the set of rigidbodies does.
     bool chainSame = !c.ownerCheck_;
     if (chainSame) {
@@ -352,8 +362,8 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
         const ColliderShape shape = c->BuildShape(world_, c->builtScale_);
         c->body_ = {};
         if (!shape.shape) continue;
-        d.shapes.push_back(
-            {shape.shape, Compose(toLocal, Compose(WorldPose(c->transform()), shape.offset))});
+        c->builtLocal_ = Compose(toLocal, Compose(WorldPose(*c->t_), shape.offset));
+        d.shapes.push_back({shape.shape, c->builtLocal_});
         c->child_ = static_cast<int>(placed.size());
         c->builtOffset_ = shape.offset;
         placed.push_back(c);
@@ -382,7 +392,7 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
 
 void PhysicsSystem::SyncRigidbody(Rigidbody& rb) {
     if (!rb.body_) return;
-    Transform& t = rb.transform();
+    Transform& t = *rb.t_;
     const BodyId body = rb.body_;
     if (t.version() != rb.poseVersion_) {
         const Pose pose = WorldPose(t);
@@ -424,8 +434,8 @@ void PhysicsSystem::SyncRigidbody(Rigidbody& rb) {
 
 void PhysicsSystem::SyncColliderPose(Collider& c) {
     if (!c.body_) return;
-    Transform& t = c.transform();
-    const int layer = c.gameObject().layer;
+    Transform& t = *c.t_;
+    const int layer = c.go_->layer;
     if (layer != c.builtLayer_) {
         if (c.compound_)
             world_.SetChildLayer(c.body_, c.child_, layer);
@@ -439,9 +449,14 @@ void PhysicsSystem::SyncColliderPose(Collider& c) {
     if (c.compound_) {
         // Where the collider sits on its rigidbody (a bone that moved under the animal's root),
         // with the shape's own offset (centre, capsule turn) on top.
+        // Most often only the rigidbody moved, which leaves the shape where it was on it.
         const Pose onBody = Compose(WorldPose(t), c.builtOffset_);
-        world_.SetChildPose(c.body_, c.child_,
-                            Compose(Inverse(WorldPose(c.compound_->transform())), onBody));
+        const Pose local = Compose(Inverse(WorldPose(*c.compound_->t_)), onBody);
+        if (glm::all(glm::epsilonEqual(local.position, c.builtLocal_.position, 1e-5f)) &&
+            std::abs(glm::dot(local.rotation, c.builtLocal_.rotation)) > 1.0f - 1e-7f)
+            return;
+        c.builtLocal_ = local;
+        world_.SetChildPose(c.body_, c.child_, local);
     } else if (c.builtFollower_) {
         world_.MoveKinematic(c.body_, WorldPose(t));
     } else {
@@ -449,7 +464,28 @@ void PhysicsSystem::SyncColliderPose(Collider& c) {
     }
 }
 
+void PhysicsSystem::SyncForQuery() {
+    if (structureDirty_) {
+        Sync();
+        return;
+    }
+    // Moved colliders may have been scaled or put under another parent.
+    bool rebuild = false;
+    for (Collider* c : colliders_) {
+        if (c->t_->version() == c->poseVersion_) continue;
+        CheckStructure(*c);
+        rebuild = rebuild || (c->compound_ && c->compound_->dirty_);
+    }
+    if (rebuild)
+        for (Rigidbody* rb : rigidbodies_)
+            if (rb->dirty_) BuildRigidbody(*rb);
+    for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
+    for (Collider* c : colliders_) SyncColliderPose(*c);
+    for (CharacterController* cc : controllers_) SyncController(*cc);
+}
+
 void PhysicsSystem::Sync() {
+    structureDirty_ = false;
     for (std::size_t i = 0; i < colliders_.size(); ++i) CheckStructure(*colliders_[i]);
     for (Rigidbody* rb : rigidbodies_)
         if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) BuildRigidbody(*rb);
@@ -469,7 +505,7 @@ void PhysicsSystem::WriteBack() {
         t.SetPositionAndRotation(pose.position, pose.rotation);
         rb->poseVersion_ = t.version();
         // Our compound parts moved with us; their places on the body did not change.
-        for (Collider* c : rb->parts_) c->poseVersion_ = c->transform().version();
+        for (Collider* c : rb->parts_) c->poseVersion_ = c->t_->version();
     }
 }
 

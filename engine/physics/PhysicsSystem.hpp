@@ -35,8 +35,11 @@ class PhysicsSystem final : public EngineSystem {
     void OnFixedStep(float dt) override;
     void OnAfterFixedStep() override;
 
-    // Brings the world up to date with the objects.
+    // Brings the world up to date with the objects (every physics step).
     void Sync();
+    // The same for a query between steps: poses, scales and layers always, other fields of
+    // colliders that did not move (sizes, centres, isTrigger) only at the next step.
+    void SyncForQuery();
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -72,6 +75,7 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<std::unique_ptr<BodyRecord>> records_;
     std::vector<float> scratch_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
+    bool structureDirty_ = true;
     static inline PhysicsSystem* current_ = nullptr;
 };
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class Transform;
 class PhysicsSystem;
 
 // Bits of Rigidbody::constraints (world axes), with the usual engine's values.
@@ -79,6 +80,7 @@ class Rigidbody : public Component {
     // Bookkeeping of the physics system.
     bool registered_ = false;
     bool dirty_ = true;
+    Transform* t_ = nullptr;  // ours, cached for the sync loop
     BodyId body_;
     void* record_ = nullptr;
     std::vector<Collider*> parts_;  // colliders in our compound body, by child index

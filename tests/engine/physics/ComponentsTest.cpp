@@ -141,6 +141,7 @@ TEST_F(PhysicsScene, StaticCollidersFollowTheirTransformsAndScale) {
     ASSERT_TRUE(Physics::Raycast({3, 0, 0}, kForward, hit, 100.0f));
     EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
     rock->GetComponent<BoxCollider>()->center = {0, 0, -0.5f};  // local, so scaled: 2 units
+    Frames(1);  // an edited field shows from the next physics step
     ASSERT_TRUE(Physics::Raycast({3, 0, 0}, kForward, hit, 100.0f));
     EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
 }
