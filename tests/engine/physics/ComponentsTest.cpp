@@ -350,8 +350,19 @@ TEST_F(PhysicsScene, ComponentsAndFieldsAreRegisteredForContent) {
         EXPECT_TRUE(type->create) << e.type;
         for (const char* f : e.fields) EXPECT_NE(type->FindField(f), nullptr) << e.type << "." << f;
     }
-    // A collider made by name works like one made in code.
+    // A collider made by name and read from content works like one made in code.
     GameObject* go = Make("ByName", {0, 0, 10});
-    go->AddComponent(*TypeRegistry::Get().Find("SphereCollider"));
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, kForward, 100.0f));
+    go->SetActive(false);
+    const TypeInfo& boxType = *TypeRegistry::Get().Find("BoxCollider");
+    auto* box = static_cast<BoxCollider*>(go->AddComponent(boxType));
+    ReadContext ctx("test.json", ".");
+    boxType.FindField("size")->read(box, json::array({2, 2, 4}), ctx);
+    boxType.FindField("isTrigger")->read(box, json(true), ctx);
+    EXPECT_EQ(box->size, Vector3(2, 2, 4));
+    go->SetActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore));
 }
