@@ -7,22 +7,24 @@
 namespace engine::gl {
 namespace {
 
-// SDL video is shared by every window of the process; count users so the last one quits it.
-int g_videoUsers = 0;
-
+// SDL video and the GL library stay loaded for the life of the process once a window was
+// opened: unloading the driver between windows (tests open many) only costs time, and drops
+// the driver's own allocations on the floor.
 bool AcquireVideo(std::string* error) {
-    if (g_videoUsers == 0) {
+    static bool ready = false;
+    static std::string failure;
+    if (!ready && failure.empty()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            if (error) *error = std::string("SDL video unavailable: ") + SDL_GetError();
-            return false;
+            failure = std::string("SDL video unavailable: ") + SDL_GetError();
+        } else if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            failure = std::string("no OpenGL library: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            ready = true;
         }
     }
-    ++g_videoUsers;
-    return true;
-}
-
-void ReleaseVideo() {
-    if (--g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!ready && error) *error = failure;
+    return ready;
 }
 
 }  // namespace
@@ -60,7 +62,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
                                   SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        ReleaseVideo();
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
@@ -69,7 +70,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
             *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
-        ReleaseVideo();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -81,7 +81,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         SDL_DestroyWindow(w->window_);
         w->context_ = nullptr;
         w->window_ = nullptr;
-        ReleaseVideo();
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen && !options.offscreen;
@@ -93,7 +92,6 @@ SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) {
         SDL_DestroyWindow(window_);
-        ReleaseVideo();
     }
 }
 
