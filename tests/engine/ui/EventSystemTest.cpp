@@ -1,0 +1,169 @@
+// Which widget a pointer reaches, and the order of its events.
+#include "UiFixture.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/EventTrigger.hpp"
+#include "engine/ui/PointerInput.hpp"
+#include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/Text.hpp"
+
+using namespace engine;
+using namespace engine::ui;
+using uitest::ClickTarget;
+using uitest::PointerProbe;
+
+namespace {
+
+class EventSystemTest : public uitest::UiTest {
+  protected:
+    // A button over x0..x1, y0..y1 that counts its clicks under its name.
+    GameObject* MakeButton(const std::string& name, GameObject* parent, float x0, float y0,
+                           float x1, float y1) {
+        GameObject* go = MakeImage(name, parent, x0, y0, x1, y1);
+        go->AddComponent<Button>()->onClick.AddListener([this, name] { clicks_.push_back(name); });
+        return go;
+    }
+    std::vector<std::string> clicks_;
+};
+
+TEST_F(EventSystemTest, TopmostWidgetTakesTheClick) {
+    GameObject* hud = MakeCanvas("HUD", 0);
+    MakeButton("Fire", hud, 0, 0, 200, 200);
+    MakeButton("Pause", hud, 100, 100, 300, 300);  // later sibling: on top where they overlap
+    GameObject* menu = MakeCanvas("Menu", 5);      // created later but drawn higher anyway
+    GameObject* low = MakeCanvas("Low", -1);
+    MakeButton("Under", low, 0, 0, 800, 600);
+    MakeButton("Shop", menu, 250, 250, 400, 400);
+
+    struct Case {
+        Vector2 at;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{50, 50}, "Fire"},   {{150, 150}, "Pause"}, {{275, 275}, "Shop"},
+        {{350, 350}, "Shop"}, {{500, 500}, "Under"},
+    };
+    for (const Case& c : cases) {
+        clicks_.clear();
+        Click(c.at);
+        EXPECT_EQ(clicks_, (std::vector<std::string>{c.want})) << c.at.x << "," << c.at.y;
+    }
+    // Sort order beats hierarchy even when set after creation.
+    hud->GetComponent<Canvas>()->sortingOrder = 10;
+    clicks_.clear();
+    Click({275, 275});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Pause"}));
+}
+
+TEST_F(EventSystemTest, WhatCannotBeHitLetsTheTapThrough) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    MakeButton("Back", canvas, 0, 0, 400, 400);
+    GameObject* label = MakeRect("Label", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    label->AddComponent<Text>()->raycastTarget = false;
+    GameObject* hidden = MakeButton("Hidden", canvas, 0, 0, 400, 400);
+    hidden->SetActive(false);
+    GameObject* off = MakeButton("Off", canvas, 0, 0, 400, 400);
+    off->GetComponent<Image>()->SetEnabled(false);
+    GameObject* glass = MakeButton("Glass", canvas, 0, 0, 400, 400);
+    glass->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Click({50, 50});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Back"}));
+    EXPECT_TRUE(events_->RaycastAll({50, 50}).size() == 1u);
+    // A masked child is hit only inside its mask.
+    GameObject* view = MakeRect("View", canvas, {0, 0}, {0, 0}, {500, 0}, {600, 100});
+    view->AddComponent<RectMask2D>();
+    MakeButton("Row", view, 0, 0, 300, 50);  // sticks out of the view to x 800
+    clicks_.clear();
+    Click({550, 25});
+    Click({700, 25});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Row"}));
+}
+
+TEST_F(EventSystemTest, LabelOnAButtonPassesTheClickUpToIt) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* buy = MakeButton("Buy", canvas, 100, 100, 300, 160);
+    GameObject* label = MakeRect("Text", buy, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    label->AddComponent<Text>()->text = "BUY";
+    EXPECT_EQ(events_->RaycastTop({200, 130}), label);
+    EXPECT_EQ(events_->ClickObject(*label), buy);
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Buy"}));
+    buy->SetActive(false);
+    EXPECT_EQ(events_->ClickObject(*label), nullptr) << "an inactive object is not clicked";
+}
+
+TEST_F(EventSystemTest, ReleasingAwayFromTheButtonIsNoClick) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    MakeButton("Next", canvas, 0, 0, 100, 100);
+    MakeButton("Back", canvas, 200, 0, 300, 100);
+    events_->PointerDown({50, 50});
+    events_->PointerUp({250, 50});
+    EXPECT_TRUE(clicks_.empty()) << "neither the pressed button nor the one released on";
+}
+
+TEST_F(EventSystemTest, DragEventsReachTheDragHandler) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* dial = MakeImage("Dial", canvas, 600, 100, 700, 400);
+    auto* probe = dial->AddComponent<PointerProbe>();
+    events_->PointerDown({650, 200});
+    events_->PointerMove({650, 205});  // within the 10-pixel threshold: no drag yet
+    events_->PointerMove({650, 215});
+    events_->PointerMove({650, 260});
+    events_->PointerMove({650, 900});  // off the widget: the drag goes on
+    events_->PointerUp({650, 900});
+    EXPECT_EQ(probe->events,
+              (std::vector<std::string>{"down", "begin", "drag", "drag", "drag", "up", "end"}));
+    EXPECT_EQ(probe->dragPositions.back(), Vector2(650, 900));
+    // A plain tap on it is a click, not a drag.
+    probe->events.clear();
+    Click({650, 200});
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(EventSystemTest, DragThatStartsOnAButtonGoesToTheDragHandlerBehindIt) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* dial = MakeImage("Dial", canvas, 0, 0, 400, 400);
+    auto* probe = dial->AddComponent<PointerProbe>();
+    MakeButton("Zoom", dial, 100, 100, 200, 200);
+    events_->PointerDown({150, 150});
+    events_->PointerMove({150, 190});
+    events_->PointerUp({150, 190});
+    EXPECT_TRUE(clicks_.empty()) << "dragging cancels the button's click";
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"begin", "drag", "end"}));
+}
+
+TEST_F(EventSystemTest, EventTriggerCallsItsBindingsForChosenEvents) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* dial = MakeImage("Dial", canvas, 0, 0, 100, 100);
+    GameObject* rig = engine_.CreateGameObject("Rig");
+    auto* target = rig->AddComponent<ClickTarget>();
+    auto* trigger = dial->AddComponent<EventTrigger>();
+    EventTriggerEntry down, up;
+    down.eventID = EventTriggerType::PointerDown;
+    down.callback.bindings.push_back({rig, "ClickTarget", "Take", {1}});
+    up.eventID = EventTriggerType::PointerUp;
+    up.callback.bindings.push_back({rig, "ClickTarget", "Take", {2}});
+    trigger->triggers = {down, up};
+    events_->PointerDown({50, 50});
+    EXPECT_EQ(target->lastInt, 1);
+    events_->PointerUp({50, 50});
+    EXPECT_EQ(target->lastInt, 2);
+    EXPECT_EQ(target->calls, 2);
+}
+
+TEST_F(EventSystemTest, PointerFromTheInputModuleClicksInTheFrame) {
+    InstallInput(engine_);
+    events_->SetPointerSource(InputPointerSource());
+    GameObject* canvas = MakeCanvas("Canvas");
+    MakeButton("Play", canvas, 300, 200, 500, 300);
+    Input::InjectPointerDown({400, 250});
+    engine_.Frame(1.0 / 60);
+    EXPECT_TRUE(events_->IsPointerOverGameObject());
+    EXPECT_TRUE(clicks_.empty());
+    Input::InjectPointerUp({400, 250});
+    engine_.Frame(1.0 / 60);
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Play"}));
+}
+
+}  // namespace
