@@ -162,7 +162,10 @@ void InputSystem::Resolve() {
     keyDown_ = keys_ & ~previous;
     keyUp_ = previous & ~keys_;
 
-    for (auto& [name, s] : buttons_) s.up = s.held, s.held = false;  // up holds "was held"
+    for (auto& [name, s] : buttons_) {
+        s.was = s.held;
+        s.held = false;
+    }
     auto state = [this](std::string_view name) -> ButtonState& {
         auto it = buttons_.find(name);
         if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
@@ -179,9 +182,8 @@ void InputSystem::Resolve() {
     for (const std::string& n : injected_.buttons) state(n).held = true;
     for (const std::string& n : virtual_.buttons) state(n).held = true;
     for (auto& [name, s] : buttons_) {
-        const bool was = s.up;
-        s.down = s.held && !was;
-        s.up = !s.held && was;
+        s.down = s.held && !s.was;
+        s.up = !s.held && s.was;
     }
 }
 

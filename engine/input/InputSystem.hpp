@@ -92,6 +92,7 @@ class InputSystem : public EngineSystem {
   private:
     struct ButtonState {
         bool held = false, down = false, up = false;
+        bool was = false;  // held in the last frame
     };
     static bool Bit(const std::bitset<kKeyCodeCount>& b, KeyCode k) {
         return k != KeyCode::None && b.test(static_cast<size_t>(k));

@@ -1,7 +1,20 @@
 #pragma once
 // SDL2 numbers (scancodes, mouse buttons, controller axes and buttons) to the input module's
 // codes, for the window layer. Plain ints with SDL_scancode.h's values, so including this
-// needs no SDL header.
+// needs no SDL header. In the window's event callback, for example:
+//
+//   SDL_KEYDOWN/UP          Feed(KeyEvent{sdl::ScancodeToKeyCode(k.keysym.scancode), down,
+//                                         k.repeat != 0})
+//   SDL_MOUSEMOTION         Feed(MouseMoveEvent{x, y, xrel, yrel})
+//   SDL_MOUSEBUTTONDOWN/UP  Feed(MouseButtonEvent{sdl::MouseButtonIndex(b.button), down, x, y})
+//   SDL_MOUSEWHEEL          Feed(WheelEvent{x, y})  (flipped when direction is FLIPPED)
+//   SDL_FINGERDOWN/MOTION/UP  Feed(TouchEvent{fingerId, action, x * width, y * height})
+//   SDL_CONTROLLERAXISMOTION  Feed(GamepadAxisEvent{sdl::ControllerAxis(a.axis),
+//                                                   sdl::ControllerAxisValue(a.value)})
+//   SDL_CONTROLLERBUTTONDOWN/UP, SDL_CONTROLLERDEVICEREMOVED, SDL_WINDOWEVENT_FOCUS_LOST
+//
+// Positions are in the same pixels as Screen::width/height (scale window points to drawable
+// pixels on high-density displays).
 #include "engine/input/InputEvents.hpp"
 #include "engine/input/KeyCode.hpp"
 
