@@ -13,6 +13,8 @@
 //                                                   sdl::ControllerAxisValue(a.value)})
 //   SDL_CONTROLLERBUTTONDOWN/UP, SDL_CONTROLLERDEVICEREMOVED, SDL_WINDOWEVENT_FOCUS_LOST
 //
+// Skip mouse events whose `which` is SDL_TOUCH_MOUSEID: that is SDL's mouse made from a finger,
+// and it would press Mouse0 ("Fire1") under every thumb on the stick. Touches come as touches.
 // Positions are in the same pixels as Screen::width/height (scale window points to drawable
 // pixels on high-density displays).
 #include "engine/input/InputEvents.hpp"
