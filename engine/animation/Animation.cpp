@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/ClipEvents.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 
@@ -247,7 +248,10 @@ void Animation::Advance(float dt) {
     }
     for (const auto& s : states_) {
         if (!s->enabled) continue;
+        const float before = s->time;
         s->time += dt * s->speed;
+        if (!s->clip_->events.empty())
+            CollectClipEvents(*s->clip_, before, s->time, s->length(), s->wrapMode, events_);
         if (s->fadeRate_ > 0.f) {
             s->weight = Mathf::MoveTowards(s->weight, s->fadeTarget_, s->fadeRate_ * dt);
             if (s->weight == s->fadeTarget_) {
@@ -265,6 +269,7 @@ void Animation::Advance(float dt) {
         const bool ended = s->speed >= 0.f ? s->time >= len - eps : s->time <= eps;
         if (ended) StopState(*s);
     }
+    SendClipEvents(gameObject(), events_);
 }
 
 }  // namespace engine

@@ -59,7 +59,9 @@ class Animation : public Behaviour {
   public:
     AnimationClipPtr clip;  // the default clip (when unset: the first of `clips`)
     std::vector<AnimationClipPtr> clips;
-    bool playAutomatically = true;
+    bool playAutomatically = true;  // plays the default clip when it first runs
+    // BasedOnRenderers may one day skip sampling while nothing of the object is seen; today
+    // both kinds advance time and sample every frame.
     AnimationCullingType cullingType = AnimationCullingType::BasedOnRenderers;
 
     Animation();
@@ -125,6 +127,7 @@ class Animation : public Behaviour {
     mutable bool rebind_ = true;
     PoseBlender blender_;
     std::vector<std::string> queue_;
+    std::vector<const AnimationEvent*> events_;  // this frame's, sent after sampling
 };
 
 }  // namespace engine

@@ -88,7 +88,41 @@ void AnimationClip::Reflect(RecordBuilder<AnimationClip>& r) {
     r.field("name", &AnimationClip::name)
         .field("length", &AnimationClip::length)
         .field("wrapMode", &AnimationClip::wrapMode)
-        .field("curves", &AnimationClip::curves);
+        .field("curves", &AnimationClip::curves)
+        .field("events", &AnimationClip::events);
+}
+
+void AnimationEvent::Reflect(RecordBuilder<AnimationEvent>& r) {
+    r.field("time", &AnimationEvent::time)
+        .field("function", &AnimationEvent::function)
+        .field("parameter", &AnimationEvent::parameter);
+}
+
+void CollectClipEvents(const AnimationClip& clip, float from, float to, float length, WrapMode mode,
+                       std::vector<const AnimationEvent*>& out) {
+    if (clip.events.empty() || to <= from || length <= 0.f || mode == WrapMode::PingPong) return;
+    auto span = [&](float lo, float hi, bool withLo) {
+        for (const AnimationEvent& e : clip.events)
+            if ((withLo ? e.time >= lo : e.time > lo) && e.time <= hi) out.push_back(&e);
+    };
+    const bool fromStart = from <= 0.f;
+    if (mode == WrapMode::Loop) {
+        const float loopsBefore = std::floor(from / length);
+        const float loopsAfter = std::floor(to / length);
+        const float a = from - loopsBefore * length;
+        const float b = to - loopsAfter * length;
+        if (loopsAfter == loopsBefore) {
+            span(a, b, fromStart);
+            return;
+        }
+        span(a, length, fromStart);
+        if (loopsAfter - loopsBefore > 1.f) span(0.f, length, true);  // one whole loop at most
+        span(0.f, b, true);
+        return;
+    }
+    const float a = std::min(from, length);
+    const float b = std::min(to, length);
+    if (b > a || fromStart) span(a, b, fromStart);
 }
 
 // ---- reading curves from content ----
@@ -128,6 +162,25 @@ Vector4 ReadKeyValue(CurveProperty property, const json& j, ReadContext& ctx) {
 }
 
 }  // namespace
+
+void FieldTraits<AnimationEventParameter>::read(AnimationEventParameter& p, const json& j,
+                                                ReadContext& ctx) {
+    Value& v = p.value;
+    if (j.is_null())
+        v = std::monostate{};
+    else if (j.is_boolean())
+        v = j.get<bool>();
+    else if (j.is_number_integer()) {
+        int i = 0;
+        FieldTraits<int>::read(i, j, ctx);
+        v = i;
+    } else if (j.is_number())
+        v = detail::ReadFloat(j, ctx);
+    else if (j.is_string())
+        v = j.get<std::string>();
+    else
+        detail::WrongType(ctx, "a bool, number or string", j);
+}
 
 void FieldTraits<AnimationCurve>::read(AnimationCurve& v, const json& j, ReadContext& ctx) {
     if (!j.is_object()) detail::WrongType(ctx, "a curve object", j);

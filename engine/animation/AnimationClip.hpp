@@ -22,6 +22,10 @@
 // - length: seconds; when left out, the time of the last key.
 // - wrapMode: Once (default: stops at the end), Loop, PingPong, ClampForever (holds the last
 //   pose and keeps playing).
+// - events (optional): [{"time": 0.3, "function": "EjectShell", "parameter": 2}]: when the play
+//   head passes `time` going forward, the named method is called on the animated object like
+//   SendMessage, with the parameter if one is given (a bool, number or string). Looping clips
+//   call them once per loop; PingPong clips and clips played backwards call none.
 //
 // In code:
 //   auto clip = std::make_shared<AnimationClip>();
@@ -65,12 +69,25 @@ struct AnimationCurve {
     float lastKeyTime() const { return keys.empty() ? 0.f : keys.back().time; }
 };
 
+// An event's argument: none, bool, int, float or string.
+struct AnimationEventParameter {
+    Value value;
+};
+
+struct AnimationEvent {
+    float time = 0.f;
+    std::string function;
+    AnimationEventParameter parameter;
+    static void Reflect(RecordBuilder<AnimationEvent>& r);
+};
+
 class AnimationClip {
   public:
     std::string name;
     float length = 0.f;  // seconds
     WrapMode wrapMode = WrapMode::Once;
     std::vector<AnimationCurve> curves;
+    std::vector<AnimationEvent> events;
 
     AnimationCurve& AddCurve(std::string path, CurveProperty property,
                              Interpolation interpolation = Interpolation::Linear);
@@ -86,6 +103,11 @@ using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 // The sample time for a playing time under a wrap mode (length 0 always samples at 0).
 float WrapClipTime(float t, float length, WrapMode mode);
 
+// Appends the events a play head moving from `from` to `to` (seconds, not wrapped) passes. An
+// event exactly at `from` counts only when `from` is 0 (the clip has just started).
+void CollectClipEvents(const AnimationClip& clip, float from, float to, float length, WrapMode mode,
+                       std::vector<const AnimationEvent*>& out);
+
 }  // namespace engine
 
 LONGSHOT_ENUM(engine::WrapMode, "Once", "Loop", "PingPong", "ClampForever")
@@ -96,6 +118,17 @@ namespace engine {
 
 // A curve in content: {"path", "property", "interpolation", "keys"} (see the top of this file).
 // Read by hand because the key values' shape depends on the property.
+// An event's parameter: a bool, a number (an integer stays an int) or a string.
+template <>
+struct FieldTraits<AnimationEventParameter> {
+    static std::string name() { return "parameter"; }
+    static void read(AnimationEventParameter& v, const json& j, ReadContext& ctx);
+    static void copy(AnimationEventParameter& d, const AnimationEventParameter& s,
+                     const CloneMap&) {
+        d = s;
+    }
+};
+
 template <>
 struct FieldTraits<AnimationCurve> {
     static std::string name() { return "AnimationCurve"; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animation.hpp"
+#include "engine/animation/ClipEvents.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 
@@ -300,7 +301,12 @@ void Animator::StartTransition(const AnimatorTransition& t) {
 void Animator::AdvancePlaying(Playing& p, float dt) {
     if (p.state < 0) return;
     p.prevNormalized = Normalized(p);
+    const float before = p.time;
     p.time += dt * ready_->states[static_cast<size_t>(p.state)].speed;
+    const StateClip& sc = stateClips_[static_cast<size_t>(p.state)];
+    if (sc.clip && !sc.clip->events.empty())
+        CollectClipEvents(*sc.clip, before, p.time, StateLength(p.state), sc.clip->wrapMode,
+                          events_);
 }
 
 void Animator::Advance(float deltaTime) {
@@ -348,6 +354,7 @@ void Animator::Advance(float deltaTime) {
     sample(current_, 1.f - blend);
     sample(next_, blend);
     blender_.Apply();
+    SendClipEvents(gameObject(), events_);
 }
 
 }  // namespace engine

@@ -113,6 +113,7 @@ class Animator : public Behaviour {
     mutable bool bound_ = false;
     bool wasEnabled_ = false;
     PoseBlender blender_;
+    std::vector<const AnimationEvent*> events_;  // this frame's, sent after sampling
 };
 
 }  // namespace engine

@@ -264,3 +264,59 @@ TEST_F(AnimationTest, ClonedPlayerAnimatesItsOwnCopy) {
 
 }  // namespace
 }  // namespace animtest
+
+namespace animtest {
+namespace {
+
+// Receives clip events.
+class EventLog : public Behaviour {
+  public:
+    std::vector<std::string> calls;
+    void Eject() { calls.push_back("Eject"); }
+    void Count(int n) { calls.push_back("Count " + std::to_string(n)); }
+    static void Reflect(TypeBuilder<EventLog>& t) {
+        t.method("Eject", &EventLog::Eject).method("Count", &EventLog::Count);
+    }
+};
+LONGSHOT_COMPONENT(EventLog, Behaviour)
+
+AnimationClipPtr EventClip(WrapMode mode) {
+    auto c = std::const_pointer_cast<AnimationClip>(SlideClip("Bolt", 1.f, mode));
+    c->events.push_back({0.f, "Count", {0}});
+    c->events.push_back({0.35f, "Eject", {}});
+    c->events.push_back({1.f, "Count", {1}});
+    return c;
+}
+
+TEST_F(AnimationTest, OnceClipCallsEachEventOnce) {
+    auto* log = rifle_->AddComponent<EventLog>();
+    anim_->AddClip(EventClip(WrapMode::Once));
+    anim_->Play("Bolt");
+    Run(1);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Count 0"}));
+    Run(5);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Count 0", "Eject", "Count 1"}));
+}
+
+TEST_F(AnimationTest, LoopingClipCallsItsEventsEveryLoop) {
+    auto* log = rifle_->AddComponent<EventLog>();
+    anim_->AddClip(EventClip(WrapMode::Loop));
+    anim_->Play("Bolt");
+    Run(9);  // 2.25 s
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Count 0", "Eject", "Count 1", "Count 0",
+                                                    "Eject", "Count 1", "Count 0"}));
+}
+
+TEST_F(AnimationTest, EventsReadFromContent) {
+    ReadContext ctx("rifle.json", LONGSHOT_SOURCE_DIR);
+    AnimationClipPtr clip;
+    FieldTraits<AnimationClipPtr>::read(clip, json::parse(R"({"name": "Bolt", "length": 1,
+        "events": [{"time": 0.5, "function": "Count", "parameter": 7}, {"function": "Eject"}]})"),
+                                        ctx);
+    ASSERT_EQ(clip->events.size(), 2u);
+    EXPECT_EQ(std::get<int>(clip->events[0].parameter.value), 7);
+    EXPECT_EQ(clip->events[1].time, 0.f);
+}
+
+}  // namespace
+}  // namespace animtest

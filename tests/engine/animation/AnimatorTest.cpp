@@ -181,6 +181,17 @@ TEST_F(AnimatorTest, LoopingStateOffersItsExitTimeOncePerLoop) {
     EXPECT_EQ(state(), "Run");
 }
 
+TEST_F(AnimatorTest, StatesFindClipsOfTheObjectsClipPlayer) {
+    animator_->clips.clear();
+    anim_->clips = {HoldClip("Run", 6.f)};
+    animator_->SetBool("Running", true);
+    LogCapture log;
+    Run(2);
+    EXPECT_EQ(state(), "Run");
+    EXPECT_FLOAT_EQ(boltX(), 6.f);
+    EXPECT_TRUE(log.contains("clip 'Idle', which it does not have"));
+}
+
 struct BadController {
     const char* text;
     const char* message;
