@@ -8,8 +8,4 @@ std::unique_ptr<GameWindow> GameWindow::Open(engine::Engine&, const Options&, st
     return nullptr;
 }
 
-AutoplayHooks MakeAutoplayHooks(GameWindow*) {
-    return {};
-}
-
 }  // namespace longshot
