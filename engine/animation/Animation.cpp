@@ -179,8 +179,11 @@ void Animation::CrossFade(std::string_view name, float fadeLength, bool stopAll)
         s->enabled = true;
         s->weight = 0.f;
     }
+    // A fixed rate (a full fade takes fadeLength) so that cross-fading to the same clip again
+    // every frame, as walking code does, still arrives.
+    const float rate = 1.f / fadeLength;
     s->fadeTarget_ = 1.f;
-    s->fadeRate_ = (1.f - s->weight) / fadeLength;
+    s->fadeRate_ = s->weight < 1.f ? rate : 0.f;
     for (const auto& o : states_) {
         if (o.get() == s || !o->enabled || !(stopAll || o->layer == s->layer)) continue;
         if (o->weight <= 0.f) {
@@ -188,7 +191,7 @@ void Animation::CrossFade(std::string_view name, float fadeLength, bool stopAll)
             continue;
         }
         o->fadeTarget_ = 0.f;
-        o->fadeRate_ = o->weight / fadeLength;
+        o->fadeRate_ = rate;
     }
 }
 

@@ -9,8 +9,9 @@
 // Playing rules:
 // - Play(name) starts the clip at full weight and stops the others (all of them, or only those
 //   of its layer); a clip that is already playing continues from where it is.
-// - CrossFade(name, fade) fades the clip in to weight 1 and the others out to 0 over `fade`
-//   seconds, linearly; faded-out clips stop. A clip that was stopped starts from its beginning.
+// - CrossFade(name, fade) fades the clip in to weight 1 and the others out to 0, linearly at
+//   1 / fade per second (a full fade lasts `fade` seconds); faded-out clips stop. A clip that
+//   was stopped starts from its beginning. Calling it again every frame does not slow it.
 // - Stop rewinds. A Once clip that reaches its end samples its last pose, stops and rewinds;
 //   ClampForever holds its last pose and keeps playing; Loop and PingPong go on.
 // - normalizedTime is time / length and is not wrapped (1.5 = halfway through a second loop).

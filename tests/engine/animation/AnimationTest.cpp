@@ -262,12 +262,6 @@ TEST_F(AnimationTest, ClonedPlayerAnimatesItsOwnCopy) {
     EXPECT_NEAR(boltX(), 0.25f, 1e-6f);
 }
 
-}  // namespace
-}  // namespace animtest
-
-namespace animtest {
-namespace {
-
 // Receives clip events.
 class EventLog : public Behaviour {
   public:
@@ -316,6 +310,18 @@ TEST_F(AnimationTest, EventsReadFromContent) {
     ASSERT_EQ(clip->events.size(), 2u);
     EXPECT_EQ(std::get<int>(clip->events[0].parameter.value), 7);
     EXPECT_EQ(clip->events[1].time, 0.f);
+}
+
+TEST_F(AnimationTest, CrossFadingAgainEveryFrameStillArrivesOnTime) {
+    anim_->AddClip(HoldClip("Idle", 0.f));
+    anim_->AddClip(HoldClip("Run", 8.f));
+    anim_->Play("Idle");
+    for (int i = 0; i < 4; ++i) {
+        anim_->CrossFade("Run", 1.f);
+        Run(1);
+    }
+    EXPECT_FALSE(anim_->IsPlaying("Idle"));
+    EXPECT_FLOAT_EQ(boltX(), 8.f);
 }
 
 }  // namespace
