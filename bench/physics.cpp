@@ -44,6 +44,7 @@ struct HuntingGround {
     std::vector<BodyId> animals;
     std::vector<glm::vec3> homes;
     std::vector<Ray> rays;
+    std::vector<Ray> aimed;  // from 20..300 units away at an animal, as through the scope
     Movers movers;
     float time = 0.0f;
 
@@ -101,6 +102,14 @@ struct HuntingGround {
         }
         // Let dynamic animals settle on the ground before measuring.
         for (int i = 0; i < 100; ++i) Advance(0.02f);
+        for (int i = 0; i < kRays; ++i) {
+            const glm::vec3 target =
+                world.GetPose(animals[i % animals.size()]).position + glm::vec3(0, 0.3f, 0);
+            const float yaw = unit(rng) * 6.2832f, range = 20.0f + 280.0f * unit(rng);
+            const glm::vec3 from =
+                target + glm::vec3(std::cos(yaw) * range, 1.5f, std::sin(yaw) * range);
+            aimed.push_back({from, glm::normalize(target - from)});
+        }
     }
 
     void Advance(float dt) {
@@ -162,6 +171,37 @@ void BM_Raycast_BulletClosest(benchmark::State& state) {
     state.counters["hit_rate"] = static_cast<double>(hits) / state.iterations();
 }
 BENCHMARK(BM_Raycast_BulletClosest);
+
+// Rays aimed at where the animals stood when the world was made (most reach their bodies).
+void BM_RaycastAimed_Ours(benchmark::State& state) {
+    HuntingGround& g = Ground(Movers::Kinematic);
+    int i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = g.aimed[i++ % kRays];
+        auto hit = g.world.Raycast(r.origin, r.direction, kRayLength, -738197525);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / state.iterations();
+}
+BENCHMARK(BM_RaycastAimed_Ours);
+
+void BM_RaycastAimed_BulletClosest(benchmark::State& state) {
+    HuntingGround& g = Ground(Movers::Kinematic);
+    btCollisionWorld& world = BulletOf(g);
+    int i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = g.aimed[i++ % kRays];
+        const btVector3 from = detail::ToBt(r.origin);
+        const btVector3 to = detail::ToBt(r.origin + r.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        world.rayTest(from, to, cb);
+        hits += cb.hasHit();
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / state.iterations();
+}
+BENCHMARK(BM_RaycastAimed_BulletClosest);
 
 void BM_RaycastAll_Ours(benchmark::State& state) {
     HuntingGround& g = Ground(Movers::Kinematic);
