@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/TerrainCollider.hpp"
 
 namespace engine {
@@ -80,7 +81,8 @@ void NavGeometry::AddHeightGrid(const Matrix4x4& localToWorld, int columns, int 
 
 bool NavGeometry::IsStaticObstacle(const Collider& collider) {
     return collider.isActiveAndEnabled() && !collider.isTrigger && !collider.OwnsBody() &&
-           collider.attachedRigidbody() == nullptr;
+           collider.GetComponentInParent<Rigidbody>() ==
+               nullptr;  // not as of the last physics sync
 }
 
 bool NavGeometry::AddCollider(const Collider& collider) {

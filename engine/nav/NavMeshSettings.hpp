@@ -14,7 +14,7 @@ struct NavMeshBuildSettings {
 
     // Voxel grid. Smaller cells follow the geometry closer but build slower.
     float cellSize = 0.3f;    // horizontal
-    float cellHeight = 0.2f;  // vertical
+    float cellHeight = 0.1f;  // vertical: heights on the mesh are up to a cell high
     int tileSize = 128;       // cells along one side of a tile (grown for very large worlds)
 
     // Polygon shaping.
