@@ -366,3 +366,68 @@ TEST_F(PhysicsScene, ComponentsAndFieldsAreRegisteredForContent) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers,
                                   QueryTriggerInteraction::Ignore));
 }
+
+TEST_F(PhysicsScene, BodiesRegroupWhenRigidbodiesAndParentsChange) {
+    GameObject* cart = Make("Cart", {0, 0, 10});
+    cart->AddComponent<BoxCollider>();
+    GameObject* wheel = Make("Wheel", {2, 0, 10});
+    wheel->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    // A Rigidbody added later takes the object's collider into its body.
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f));
+    EXPECT_EQ(hit.rigidbody.get(), rb);
+    // Parenting the wheel under the cart makes it part of the cart's body...
+    wheel->transform().SetParent(&cart->transform());
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, kForward, hit, 100.0f));
+    EXPECT_EQ(hit.rigidbody.get(), rb);
+    EXPECT_EQ(hit.collider->gameObject().name, "Wheel");
+    EXPECT_EQ(hit.transform.get(), &cart->transform());
+    // ...which then moves it along.
+    cart->transform().SetPosition({0, 5, 10});
+    EXPECT_TRUE(Physics::Raycast({2, 5, 0}, kForward, 100.0f));
+    EXPECT_FALSE(Physics::Raycast({2, 0, 0}, kForward, 100.0f));
+    // Without the Rigidbody both are static colliders again, where they are.
+    engine_.DestroyImmediate(rb);
+    ASSERT_TRUE(Physics::Raycast({2, 5, 0}, kForward, hit, 100.0f));
+    EXPECT_FALSE(hit.rigidbody);
+    EXPECT_EQ(hit.transform.get(), &wheel->transform());
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, kForward, 100.0f));
+}
+
+TEST_F(PhysicsScene, ZonesOnADifferentLayerThanTheirAnimal) {
+    GameObject* deer = Make("Deer", {0, 0, 10});
+    deer->layer = 9;
+    deer->AddComponent<Rigidbody>()->isKinematic = true;
+    deer->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    GameObject* shield = Make("Shield", {0, 0, 9}, &deer->transform());
+    shield->layer = LayerMask::kIgnoreRaycast;  // in front of the body, invisible to rays
+    shield->AddComponent<BoxCollider>()->size = {1, 1, 0.2f};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Deer");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject().name, "Shield");
+    shield->layer = 0;  // seen from the next query on
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Shield");
+}
+
+TEST_F(PhysicsScene, TriggerFlagAndCapsuleAxisTakeEffectAtTheNextStep) {
+    GameObject* log = Make("Log", {0, 0, 10});
+    auto* capsule = log->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.25f;
+    capsule->height = 4.0f;
+    capsule->direction = 0;  // lying along X
+    EXPECT_TRUE(Physics::Raycast({1.5f, 0, 0}, kForward, 100.0f));
+    EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, kForward, 100.0f));
+    capsule->isTrigger = true;
+    Frames(1);
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(Physics::Raycast({1.5f, 0, 0}, kForward, 100.0f));  // queries hit triggers
+    Physics::queriesHitTriggers = false;
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, kForward, 100.0f));
+    Physics::queriesHitTriggers = true;
+}
