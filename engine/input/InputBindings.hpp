@@ -49,6 +49,10 @@ struct InputBindings {
     // Gamepad buttons that stand in for keyboard keys the game reads (reload, switch rifle...).
     std::vector<std::pair<GamepadButton, KeyCode>> gamepadKeys;
     float triggerThreshold = 0.5f;
+    // The oldest finger that no on-screen control holds moves the pointer axes ("Mouse X",
+    // "Mouse Y") as the mouse does, so dragging a dial or turning a model works on a phone.
+    // It does not press a mouse button.
+    bool touchMovesPointerAxes = true;
 
     // Mouse motion to "Mouse X"/"Mouse Y" (0.1 per pixel), WASD and the arrows to
     // "Horizontal"/"Vertical", the wheel to "Mouse ScrollWheel", left/right mouse to

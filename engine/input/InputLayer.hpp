@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/input/KeyCode.hpp"
 
@@ -16,9 +17,10 @@ struct InputLayer {
     std::map<std::string, float, std::less<>> axes;
     std::set<std::string, std::less<>> buttons;
     std::bitset<kKeyCodeCount> keys;
-    // Set by an on-screen control that holds the mouse: its motion then stops turning the
-    // view through "Mouse X"/"Mouse Y" (dragging the stick with the mouse moves, it does not look).
+    // Pointers held by on-screen controls: their motion then stops turning the view through
+    // "Mouse X"/"Mouse Y" (dragging the stick moves, it does not look).
     bool mouseLookSuppressed = false;
+    std::vector<int> claimedTouches;  // finger ids
 
     void SetAxis(std::string_view name, float value) {
         auto it = axes.find(name);
@@ -43,6 +45,12 @@ struct InputLayer {
         buttons.clear();
         keys.reset();
         mouseLookSuppressed = false;
+        claimedTouches.clear();
+    }
+    bool Claims(int fingerId) const {
+        for (int id : claimedTouches)
+            if (id == fingerId) return true;
+        return false;
     }
 };
 

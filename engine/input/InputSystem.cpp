@@ -216,8 +216,7 @@ void InputSystem::EnsureAxes() {
             }
             case AxisSource::MouseX:
             case AxisSource::MouseY: {
-                if (virtual_.mouseLookSuppressed) break;
-                const Vector2 d = devices_.mouseDelta;
+                const Vector2 d = PointerMotion();
                 v = raw = (b.source == AxisSource::MouseX ? d.x : d.y) * b.sensitivity;
                 break;
             }
@@ -239,6 +238,16 @@ void InputSystem::EnsureAxes() {
         value_[i] = v * sign;
         raw_[i] = raw * sign;
     }
+}
+
+Vector2 InputSystem::PointerMotion() const {
+    Vector2 d = virtual_.mouseLookSuppressed ? Vector2(0.f) : devices_.mouseDelta;
+    if (!bindings_.touchMovesPointerAxes) return d;
+    for (const DeviceState::Finger& f : devices_.fingers) {
+        if (virtual_.Claims(f.touch.fingerId)) continue;
+        return d + f.touch.deltaPosition;
+    }
+    return d;
 }
 
 float InputSystem::Axis(std::string_view name, bool raw) {

@@ -101,6 +101,8 @@ class InputSystem : public EngineSystem {
     void Apply(const QueuedInput& event);
     void Resolve();
     void EnsureAxes();
+    // This frame's pixels of pointer motion: the mouse, and the oldest finger no control holds.
+    Vector2 PointerMotion() const;
     const ButtonState* FindButton(std::string_view name) const;
     void WarnOnce(const char* what, std::string_view name) const;
 

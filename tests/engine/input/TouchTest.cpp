@@ -68,6 +68,40 @@ TEST_F(InputTest, InjectedTouchesAreTouchesAtScreenPoints) {
     EXPECT_FALSE(Input::GetMouseButton(0)) << "touches do not press the mouse";
 }
 
+// Holds one finger the way an on-screen control does.
+class Claimer : public engine::InputProvider {
+  public:
+    int finger = -1;
+    void WriteVirtualInput(engine::InputLayer& layer) override {
+        if (finger >= 0) layer.claimedTouches.push_back(finger);
+    }
+};
+
+TEST_F(InputTest, TheOldestFreeFingerMovesThePointerAxesWithoutClicking) {
+    Claimer claimer;
+    engine_.GetSystem<engine::InputSystem>()->AddProvider(&claimer);
+    Feed(TouchEvent{1, TouchAction::Down, 100, 100});
+    Feed(TouchEvent{2, TouchAction::Down, 500, 100});
+    Step();
+    Feed(TouchEvent{1, TouchAction::Move, 110, 100});
+    Feed(TouchEvent{2, TouchAction::Move, 540, 100});
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.f) << "the first finger, 0.1 per pixel";
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    claimer.finger = 0;  // a control holds the first finger: the second one moves them
+    Feed(TouchEvent{1, TouchAction::Move, 120, 100});
+    Feed(TouchEvent{2, TouchAction::Move, 560, 80});
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 2.f);
+    engine_.GetSystem<engine::InputSystem>()->bindings().touchMovesPointerAxes = false;
+    Feed(TouchEvent{2, TouchAction::Move, 600, 80});
+    Step();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);
+    engine_.GetSystem<engine::InputSystem>()->RemoveProvider(&claimer);
+}
+
 TEST_F(InputTest, AMissingTouchIsReportedNotACrash) {
     engine::LogCapture log;
     Step();
