@@ -117,6 +117,11 @@ std::unordered_map<std::string, AnimatorControllerPtr>& Files() {
 
 }  // namespace
 
+void AnimatorController::ClearFileCache() {
+    std::lock_guard lock(FilesMutex());
+    Files().clear();
+}
+
 void FieldTraits<AnimatorControllerPtr>::read(AnimatorControllerPtr& v, const json& j,
                                               ReadContext& ctx) {
     v = nullptr;

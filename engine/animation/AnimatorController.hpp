@@ -91,6 +91,8 @@ class AnimatorController {
     int FindParameter(std::string_view name) const;
     // Resolves names to indices; returns what is wrong, or "" when the machine is sound.
     std::string Resolve();
+    // Forgets the controllers read from files (they are read once and shared).
+    static void ClearFileCache();
 
     static void Reflect(RecordBuilder<AnimatorController>& r);
 };
