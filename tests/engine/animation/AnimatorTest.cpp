@@ -1,6 +1,9 @@
 // The state-machine animator: triggers, bools, numbers, exit times, cross-fades, content errors.
 #include "AnimationFixture.hpp"
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Log.hpp"
 
@@ -190,6 +193,30 @@ TEST_F(AnimatorTest, StatesFindClipsOfTheObjectsClipPlayer) {
     EXPECT_EQ(state(), "Run");
     EXPECT_FLOAT_EQ(boltX(), 6.f);
     EXPECT_TRUE(log.contains("clip 'Idle', which it does not have"));
+}
+
+TEST(AnimatorContent, ControllerFilesAreReadOnceAndShared) {
+    const auto root = std::filesystem::temp_directory_path() / "anim-controllers";
+    std::filesystem::create_directories(root / "animators");
+    std::ofstream(root / "animators" / "dog.json") << kDog;
+    std::ofstream(root / "animators" / "bad.json") << R"({"states": [{"name": "A"}],
+        "transitions": [{"from": "B", "to": "A"}]})";
+    ReadContext ctx("level.json", root);
+    AnimatorControllerPtr a, b;
+    FieldTraits<AnimatorControllerPtr>::read(a, json("animators/dog.json"), ctx);
+    FieldTraits<AnimatorControllerPtr>::read(b, json("animators/dog.json"), ctx);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->states.size(), 5u);
+    try {
+        FieldTraits<AnimatorControllerPtr>::read(a, json("animators/bad.json"), ctx);
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("animators/bad.json"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("\"B\" is not a state"), std::string::npos);
+    }
+    AnimatorController::ClearFileCache();
+    std::filesystem::remove_all(root);
 }
 
 struct BadController {
