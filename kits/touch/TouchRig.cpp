@@ -89,6 +89,14 @@ void TouchRig::WriteVirtualInput(engine::InputLayer& layer) {
     for (TouchControl* c : controls) c->Layout(w, h);
 
     const std::vector<Pointer> pointers = GatherPointers(registeredWith_->devices());
+    // Every pointer a control held during this frame, the ones lifting now included: dragging
+    // a control must not also turn the view through the pointer axes.
+    auto claim = [&layer](int id) {
+        if (id == kMousePointer)
+            layer.mouseLookSuppressed = true;
+        else
+            layer.claimedTouches.push_back(id);
+    };
     // Fingers already held by a control: follow them, or let go when they lift or vanish.
     for (auto it = captures_.begin(); it != captures_.end();) {
         const Pointer* p = nullptr;
@@ -99,6 +107,7 @@ void TouchRig::WriteVirtualInput(engine::InputLayer& layer) {
             it = captures_.erase(it);
             continue;
         }
+        claim(it->first);
         if (p && p->delta != engine::Vector2(0.f)) c->PointerMove(p->position, p->delta);
         if (!p || p->ended) {
             c->Release();
@@ -119,10 +128,9 @@ void TouchRig::WriteVirtualInput(engine::InputLayer& layer) {
         if (!best) continue;
         best->Press(p.id, p.position);
         captures_[p.id] = engine::Ref<TouchControl>(best);
+        claim(p.id);
     }
     for (TouchControl* c : controls) c->WriteInput(layer);
-    // Dragging a control with the mouse must not also turn the view.
-    if (captures_.count(kMousePointer)) layer.mouseLookSuppressed = true;
 }
 
 std::vector<TouchWidget> TouchRig::Widgets() const {

@@ -258,14 +258,27 @@ TEST_F(TouchRigTest, AFingerKeepsTheControlItWentDownOn) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.f);
 }
 
-TEST_F(TouchRigTest, AFingerOnNoControlDoesNothing) {
+TEST_F(TouchRigTest, AFingerOnNoControlOnlyMovesThePointerAxesLikeTheMouse) {
     Finger(0, TouchAction::Down, {500, 650});  // top of the left half
     Step();
     Finger(0, TouchAction::Move, {560, 600});
     Step();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 6.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -5.f);
+    EXPECT_FALSE(Input::anyKey()) << "a finger is no mouse click";
+}
+
+TEST_F(TouchRigTest, AStickFingerLiftedMidMoveDoesNotTurnTheView) {
+    Finger(0, TouchAction::Down, {200, 200});
+    Step();
+    Finger(0, TouchAction::Move, {260, 200});
+    Finger(0, TouchAction::Up, {300, 200});
+    Step();
     EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);
-    EXPECT_FALSE(Input::anyKey());
+    Step();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
 }
 
 TEST_F(TouchRigTest, TheMouseWorksTheControlsWithoutAlsoTurningTheView) {
