@@ -37,6 +37,13 @@ struct Ray {
     glm::vec3 origin, direction;
 };
 
+// An animal walking a circle of 6 units round its home, feet on the ground as its agent keeps
+// them.
+glm::vec3 OnGround(glm::vec3 home, float angle) {
+    const float x = home.x + 6.0f * std::cos(angle), z = home.z + 6.0f * std::sin(angle);
+    return {x, GroundHeight(x, z) + 1.0f, z};
+}
+
 enum class Movers { Kinematic, KinematicTriggerZones, Dynamic };
 
 struct HuntingGround {
@@ -117,8 +124,7 @@ struct HuntingGround {
         if (movers != Movers::Dynamic) {
             for (std::size_t i = 0; i < animals.size(); ++i) {
                 const float a = time * 0.3f + static_cast<float>(i);
-                const glm::vec3 at =
-                    homes[i] + glm::vec3(6.0f * std::cos(a), 0.0f, 6.0f * std::sin(a));
+                const glm::vec3 at = OnGround(homes[i], a);
                 world.MoveKinematic(animals[i], {at, glm::angleAxis(-a, glm::vec3(0, 1, 0))});
             }
         } else {
@@ -304,9 +310,8 @@ struct ObjectGround {
         time += Time::fixedDeltaTime;
         for (std::size_t i = 0; i < animals.size(); ++i) {
             const float a = time * 0.3f + static_cast<float>(i);
-            animals[i]->SetPositionAndRotation(
-                homes[i] + Vector3(6.0f * std::cos(a), 0.0f, 6.0f * std::sin(a)),
-                glm::angleAxis(-a, Vector3(0, 1, 0)));
+            animals[i]->SetPositionAndRotation(OnGround(homes[i], a),
+                                               glm::angleAxis(-a, Vector3(0, 1, 0)));
         }
     }
 };
