@@ -53,6 +53,10 @@ bool Execute(GameObject* go, const char* what, Fn fn) {
     return any;
 }
 
+bool IsHit(const Graphic& g, Vector2 p, const UiVisit& v) {
+    return g.enabled() && g.raycastTarget && g.Raycast(p, v);
+}
+
 }  // namespace
 
 EventSystem::EventSystem() {
@@ -71,8 +75,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<RaycastResult> hits;
     VisitCanvases([&](const UiVisit& v) {
         if (!v.blocksRaycasts) return;
-        for (Graphic* g : v.object->GetComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget && g->Raycast(p, v))
+        for (const auto& c : v.object->components())
+            if (auto* g = AsGraphic(c.get()); g && IsHit(*g, p, v))
                 hits.push_back({v.object, g, v.canvas});
     });
     std::reverse(hits.begin(), hits.end());  // drawn last is on top
@@ -83,8 +87,8 @@ GameObject* EventSystem::RaycastTop(Vector2 p) const {
     GameObject* top = nullptr;
     VisitCanvases([&](const UiVisit& v) {
         if (!v.blocksRaycasts) return;
-        for (Graphic* g : v.object->GetComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget && g->Raycast(p, v)) top = v.object;
+        for (const auto& c : v.object->components())
+            if (auto* g = AsGraphic(c.get()); g && IsHit(*g, p, v)) top = v.object;
     });
     return top;
 }

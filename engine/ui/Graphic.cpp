@@ -13,6 +13,11 @@ void Graphic::Reflect(TypeBuilder<Graphic>& t) {
     t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
 }
 
+Graphic* AsGraphic(Component* c) {
+    static const TypeInfo& graphic = TypeOf<Graphic>();
+    return c && c->type().IsA(graphic) ? static_cast<Graphic*>(c) : nullptr;
+}
+
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
 }

@@ -44,4 +44,8 @@ class Graphic : public Behaviour {
     Color tint_ = Color::white();
 };
 
+// The component as a graphic, or null (a type check rather than a cast: the UI asks this of
+// every component of every canvas object each frame).
+Graphic* AsGraphic(Component* c);
+
 }  // namespace engine::ui

@@ -25,10 +25,10 @@ void UiSystem::CollectCanvases() {
     VisitCanvases([&](const UiVisit& v) {
         for (const auto& c : v.object->components()) {
             if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            if (Graphic* g = AsGraphic(c.get()))
                 g->AppendDraw(list_, v);
-            else if (auto* s = dynamic_cast<Slider*>(c.get()))
-                s->AppendParts(list_, v);
+            else if (&c->type() == &TypeOf<Slider>())
+                static_cast<Slider*>(c.get())->AppendParts(list_, v);
         }
     });
 }

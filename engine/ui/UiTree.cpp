@@ -13,29 +13,45 @@ namespace {
 void Visit(GameObject& go, const UiVisit& parent, bool isRoot,
            const std::function<void(const UiVisit&)>& fn) {
     if (!go.activeInHierarchy()) return;
+    // One pass over the components: this runs for every object of every canvas, twice a tap.
+    const RectTransform* layout = nullptr;
+    bool masks = false;
     UiVisit v = parent;
     v.object = &go;
-    v.node = isRoot ? ScreenNode(v.canvas->scale())
-                    : ChildNode(parent.node, go.GetComponent<RectTransform>(),
-                                Vector2(go.transform().localScale()));
-    v.rect = v.node.ScreenRect();
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            v.alpha = g->alpha;
-            v.blocksRaycasts = g->blocksRaycasts;
-            v.interactable = g->interactable;
-        } else {
-            v.alpha *= g->alpha;
-            v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
-            v.interactable = v.interactable && g->interactable;
+    // Exact type checks (these classes are final) cost far less than casts.
+    static const TypeInfo& kLayout = TypeOf<RectTransform>();
+    static const TypeInfo& kGroup = TypeOf<CanvasGroup>();
+    static const TypeInfo& kMask = TypeOf<RectMask2D>();
+    for (const auto& c : go.components()) {
+        Component* comp = c.get();
+        const TypeInfo* type = &comp->type();
+        if (type == &kLayout) {
+            if (!layout) layout = static_cast<RectTransform*>(comp);
+        } else if (type == &kGroup) {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) {
+                v.alpha = g->alpha;
+                v.blocksRaycasts = g->blocksRaycasts;
+                v.interactable = g->interactable;
+            } else {
+                v.alpha *= g->alpha;
+                v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
+                v.interactable = v.interactable && g->interactable;
+            }
+        } else if (type == &kMask) {
+            masks = masks || comp->enabled();
         }
     }
+    v.node = isRoot ? ScreenNode(v.canvas->scale())
+                    : ChildNode(parent.node, layout, Vector2(go.transform().localScale()));
+    v.rect = v.node.ScreenRect();
     fn(v);
+    const auto& children = go.transform().children();
+    if (children.empty()) return;
     UiVisit inner = v;
-    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled())
-        inner.clip = v.clip.Intersect(v.rect);
-    for (Transform* child : go.transform().children()) Visit(child->gameObject(), inner, false, fn);
+    if (masks) inner.clip = v.clip.Intersect(v.rect);
+    for (Transform* child : children) Visit(child->gameObject(), inner, false, fn);
 }
 
 }  // namespace
