@@ -72,7 +72,7 @@ bool NavMeshAgent::Place(NavMeshData& mesh) {
     }
     corridor_->reset(loc->polygon, &loc->point.x);
     meshGeneration_ = generation;
-    placedAt_ = loc->point + Vector3(0.f, baseOffset, 0.f);
+    placedAt_ = mesh.ToWorld(loc->point) + Vector3(0.f, baseOffset, 0.f);
     transform().SetPosition(placedAt_);
     // The polygons of the old path may be gone (a new mesh) or far behind (a teleport).
     if (hasPath_ && !Plan(mesh, destination_)) ResetPath();
@@ -95,7 +95,7 @@ bool NavMeshAgent::Plan(NavMeshData& mesh, Vector3 target) {
         dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != end->polygon;
     if (partial) query.closestPointOnPoly(polys[count - 1], &end->point.x, &goal.x, nullptr);
     corridor_->setCorridor(&goal.x, polys, count);
-    destination_ = goal;
+    destination_ = mesh.ToWorld(goal);
     hasPath_ = true;
     pathStatus_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     UpdateRemaining(mesh);
@@ -117,7 +117,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
     if (!loc) return false;
     corridor_->reset(loc->polygon, &loc->point.x);
     meshGeneration_ = NavigationSystem::Current()->generation();
-    placedAt_ = loc->point + Vector3(0.f, baseOffset, 0.f);
+    placedAt_ = mesh->ToWorld(loc->point) + Vector3(0.f, baseOffset, 0.f);
     transform().SetPosition(placedAt_);
     ResetPath();
     return true;
@@ -160,8 +160,8 @@ std::vector<Vector3> NavMeshAgent::pathCorners() const {
     dtPolyRef refs[kMaxCorners];
     const int n =
         corridor_->findCorners(corners, flags, refs, kMaxCorners, &mesh.query(), &mesh.filter());
-    out.push_back(V(corridor_->getPos()));
-    for (int i = 0; i < n; ++i) out.push_back(V(&corners[i * 3]));
+    out.push_back(mesh.ToWorld(V(corridor_->getPos())));
+    for (int i = 0; i < n; ++i) out.push_back(mesh.ToWorld(V(&corners[i * 3])));
     return out;
 }
 
@@ -211,7 +211,7 @@ void NavMeshAgent::Step(float dt) {
     const Vector3 now = V(corridor_->getPos());
     velocity_ = (now - pos) / dt;
 
-    placedAt_ = now + Vector3(0.f, baseOffset, 0.f);
+    placedAt_ = mesh->ToWorld(now) + Vector3(0.f, baseOffset, 0.f);
     transform().SetPosition(placedAt_);
     if (updateRotation) Face(velocity_, dt);
     UpdateRemaining(*mesh);

@@ -54,6 +54,7 @@ int NavMeshData::polygonCount() const {
 std::optional<NavMeshData::Location> NavMeshData::FindNearest(Vector3 point,
                                                               Vector3 halfExtents) const {
     Location loc;
+    point = ToMesh(point);
     if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, filter_.get(),
                                                &loc.polygon, &loc.point.x)) ||
         loc.polygon == 0)
@@ -65,9 +66,10 @@ std::optional<NavMeshHit> NavMeshData::SamplePosition(Vector3 point, float maxDi
     if (!(maxDistance >= 0.0f)) return std::nullopt;
     const auto loc = FindNearest(point, Vector3(maxDistance));
     if (!loc) return std::nullopt;
-    const float d = glm::length(loc->point - point);
+    const Vector3 onMesh = ToWorld(loc->point);
+    const float d = glm::length(onMesh - point);
     if (d > maxDistance) return std::nullopt;
-    return NavMeshHit{loc->point, Vector3(0, 1, 0), d};
+    return NavMeshHit{onMesh, Vector3(0, 1, 0), d};
 }
 
 NavMeshPath NavMeshData::CalculatePath(Vector3 from, Vector3 to) const {
@@ -97,13 +99,14 @@ NavMeshPath NavMeshData::CalculatePath(Vector3 from, Vector3 to) const {
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     path.corners.reserve(cornerCount);
     for (int i = 0; i < cornerCount; ++i)
-        path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+        path.corners.push_back(ToWorld({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]}));
     return path;
 }
 
 std::optional<NavMeshHit> NavMeshData::Raycast(Vector3 from, Vector3 to) const {
     const auto start = FindNearest(from, kEndpointSearch);
     if (!start) return std::nullopt;
+    to = ToMesh(to);
     float t = 0.0f;
     Vector3 normal(0.0f);
     dtPolyRef visited[kMaxPathPolys];
@@ -121,6 +124,7 @@ std::optional<NavMeshHit> NavMeshData::Raycast(Vector3 from, Vector3 to) const {
     }
     hit.normal = normal;
     hit.distance = glm::length(hit.position - start->point);
+    hit.position = ToWorld(hit.position);
     return hit;
 }
 

@@ -45,11 +45,19 @@ class NavMeshData {
     // height or a pivot on uneven ground still finds the ground under it.
     static constexpr Vector3 kEndpointSearch{2.0f, 4.0f, 2.0f};
 
+    // Recast rounds surfaces up to its voxel grid, so the polygons float from 0 to one cell
+    // height above the ground. Points handed out are lowered by half a cell, which leaves them
+    // within half a cell of the true surface either way.
+    float heightBias() const { return settings_.cellHeight * 0.5f; }
+    Vector3 ToWorld(Vector3 meshPoint) const { return meshPoint - Vector3(0, heightBias(), 0); }
+    Vector3 ToMesh(Vector3 worldPoint) const { return worldPoint + Vector3(0, heightBias(), 0); }
+
     // --- For agents.
     struct Location {
         NavPolyRef polygon = 0;
-        Vector3 point{0.0f};
+        Vector3 point{0.0f};  // on the polygon, in mesh space (see ToWorld)
     };
+    // The polygon nearest a world point, searched within a box of the given half sizes.
     std::optional<Location> FindNearest(Vector3 point, Vector3 halfExtents) const;
     dtNavMesh& mesh() const { return *mesh_; }
     dtNavMeshQuery& query() const { return *query_; }

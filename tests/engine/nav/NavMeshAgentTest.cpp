@@ -38,7 +38,7 @@ TEST_F(NavScene, AgentWalksAroundTheWallAndStopsAtTheStoppingDistance) {
             // take a voxel).
             EXPECT_FALSE(std::abs(p.x) < 0.5f + 0.3f && std::abs(p.z) < 6.f + 0.3f)
                 << p.x << "," << p.z;
-            EXPECT_NEAR(p.y, 0.f, 0.25f);
+            EXPECT_NEAR(p.y, 0.f, 0.06f);
             walked += glm::length(p - last);
             last = p;
         }
@@ -108,7 +108,7 @@ TEST_F(NavScene, DisabledAgentStaysAndRefusesDestinations) {
     ASSERT_TRUE(agent->SetDestination(kGoal));
     agent->SetEnabled(false);
     const Vector3 start = agent->transform().position();  // set on the mesh
-    EXPECT_LT(glm::length(start - kStart), 0.15f);
+    EXPECT_LT(glm::length(start - kStart), 0.06f);
     engine_.RunFrames(60, kFrame);
     EXPECT_EQ(agent->transform().position(), start);
     EXPECT_FALSE(agent->SetDestination({0, 0, 10}));
@@ -189,11 +189,11 @@ TEST_F(NavScene, AgentFollowsTheHeightOfTheGround) {
     NavMeshAgent* agent = Agent({104, 5, 0});  // dropped from above: lands on the ground
     agent->baseOffset = 1.f;
     ASSERT_TRUE(agent->SetDestination({136, 0, 5}));
-    EXPECT_NEAR(agent->transform().position().y, height(4, 20) + 1.f, 0.3f);
+    EXPECT_NEAR(agent->transform().position().y, height(4, 20) + 1.f, 0.2f);
     for (int i = 0; i < 600 && agent->remainingDistance() > 0.01f; ++i) {
         engine_.Frame(kFrame);
         const Vector3 p = agent->transform().position();
-        ASSERT_NEAR(p.y - 1.f, height(p.x - 100, p.z + 20), 0.3f) << "x " << p.x;
+        ASSERT_NEAR(p.y - 1.f, height(p.x - 100, p.z + 20), 0.2f) << "x " << p.x;
     }
     EXPECT_LT(Flat(agent->transform().position(), {136, 0, 5}), 0.05f);
 }

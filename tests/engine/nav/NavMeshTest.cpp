@@ -52,7 +52,7 @@ TEST_F(NavScene, SamplePositionSnapsToTheGroundWithinTheDistance) {
         ASSERT_EQ(hit.has_value(), c.expected.has_value());
         if (!hit) continue;
         EXPECT_NEAR(hit->position.x, c.expected->x, 0.35f);
-        EXPECT_NEAR(hit->position.y, c.expected->y, 0.25f);
+        EXPECT_NEAR(hit->position.y, c.expected->y, 0.06f);  // half a voxel
         EXPECT_NEAR(hit->position.z, c.expected->z, 0.35f);
         EXPECT_NEAR(hit->distance, glm::length(hit->position - c.point), 1e-4f);
         EXPECT_LE(hit->distance, c.maxDistance);
