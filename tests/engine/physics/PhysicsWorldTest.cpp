@@ -198,11 +198,18 @@ TEST_F(World, DestroyedBodiesVanishAndTheirHandlesGoStale) {
 }
 
 TEST_F(World, RayStartingInsideAShapeDoesNotReportIt) {
-    Box({0, 0, 0}, glm::vec3(1.0f));
-    const BodyId far = Box({10, 0, 0});
-    auto hit = world.Raycast({0, 0, 0}, kX, 100.0f);
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->body, far);
+    BodyDesc d;
+    d.shapes = {{world.CreateBox(glm::vec3(1.0f)), {}},
+                {world.CreateSphere(1.0f), {{0, 5, 0}}},
+                {world.CreateCapsule(0.5f, 3.0f), {{0, 10, 0}}}};
+    world.CreateBody(d);
+    const BodyId far = Box({10, 0, 0}, {0.5f, 20, 0.5f});
+    for (float y : {0.0f, 5.0f, 10.0f}) {
+        auto hit = world.Raycast({0, y, 0}, kX, 100.0f);
+        ASSERT_TRUE(hit) << y;
+        EXPECT_EQ(hit->body, far) << y;
+        EXPECT_EQ(world.RaycastAll({0, y, 0}, kX, 100.0f).size(), 1u) << y;
+    }
 }
 
 TEST_F(World, SphereCastAndOverlapSphere) {
