@@ -166,4 +166,25 @@ TEST_F(EventSystemTest, PointerFromTheInputModuleClicksInTheFrame) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Play"}));
 }
 
+TEST_F(EventSystemTest, DragThroughTheInputModuleMovesTheDialAndTheMouseAxis) {
+    InstallInput(engine_);
+    events_->SetPointerSource(InputPointerSource());
+    GameObject* canvas = MakeCanvas("Canvas");
+    auto* probe = MakeImage("Dial", canvas, 700, 100, 800, 500)->AddComponent<PointerProbe>();
+    Input::InjectPointerDown({750, 300});
+    engine_.Frame(1.0 / 60);
+    float mouseY = 0;
+    for (int i = 1; i <= 4; ++i) {
+        Input::InjectPointerMove({750, 300.f - 20.f * static_cast<float>(i)});
+        engine_.Frame(1.0 / 60);
+        mouseY += Input::GetAxis("Mouse Y");
+    }
+    Input::InjectPointerUp({750, 220});
+    engine_.Frame(1.0 / 60);
+    // Released on the object that took both the press and the drag: that is a click too.
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"down", "begin", "drag", "drag", "drag",
+                                                       "drag", "up", "click", "end"}));
+    EXPECT_LT(mouseY, 0.f) << "the same drag reads as downward mouse motion";
+}
+
 }  // namespace

@@ -97,6 +97,34 @@ TEST_F(WidgetTest, DraggingTheSliderSetsWholeStepsAndCallsItsBindingOncePerStep)
         << "the slider's value reaches a binding without an argument of its own";
 }
 
+TEST_F(WidgetTest, SliderPlacesItsFillAndHandleAndTracksTheHandleArea) {
+    // The usual make-up: a background, a fill area with its fill, a slide area (inset by 10 on
+    // each side) with its handle.
+    GameObject* go = MakeImage("Zoom", canvas_, 100, 100, 500, 120);
+    GameObject* fillArea = MakeRect("Fill Area", go, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* fill = MakeImage("Fill", fillArea, 0, 0, 0, 0);
+    GameObject* area = MakeRect("Handle Slide Area", go, {0, 0}, {1, 1}, {10, 0}, {-10, 0});
+    GameObject* handle = MakeImage("Handle", area, -10, 0, 10, 20);
+    auto* s = go->AddComponent<Slider>();
+    s->fillRect = fill->GetComponent<RectTransform>();
+    s->handleRect = handle->GetComponent<RectTransform>();
+    s->SetValue(0.25f);
+    EXPECT_EQ(fill->GetComponent<RectTransform>()->anchorMax.x, 0.25f);
+    auto* h = handle->GetComponent<RectTransform>();
+    EXPECT_EQ(h->anchorMin.x, 0.25f);
+    EXPECT_EQ(h->anchorMax.x, 0.25f);
+    uitest::ExpectRect(s->trackRect(), Rect(110, 100, 380, 20), "the slide area");
+    // A press on the handle itself reaches the slider and moves the value to that point.
+    events_->PointerDown({110 + 380 * 0.75f, 110});
+    EXPECT_NEAR(s->value(), 0.75f, 1e-5f);
+    events_->PointerUp({110 + 380 * 0.75f, 110});
+    EXPECT_NEAR(h->GetScreenRect().center().x, 110 + 380 * 0.75f, 1e-3f);
+    // Filled fill images take the value as their fill amount instead.
+    fill->GetComponent<Image>()->type = ImageType::Filled;
+    s->SetValue(0.5f);
+    EXPECT_EQ(fill->GetComponent<Image>()->fillAmount(), 0.5f);
+}
+
 TEST_F(WidgetTest, ButtonClickCallsTheMethodBoundInContent) {
     GameObject* shop = engine_.CreateGameObject("Shop");
     auto* target = shop->AddComponent<ClickTarget>();
