@@ -20,7 +20,7 @@ using namespace engine;
 constexpr float kFrame = 1.f / 60.f;
 
 class NavScene : public ::testing::Test {
-  protected:
+  public:
     Engine engine_;
     LogCapture log_;  // keeps the build lines out of the test output
     NavigationSystem* nav_ = nullptr;

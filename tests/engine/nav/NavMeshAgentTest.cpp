@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/TypeInfo.hpp"
 #include "engine/physics/TerrainCollider.hpp"
 #include "tests/engine/nav/NavFixture.hpp"
 
@@ -250,6 +251,28 @@ TEST_F(NavScene, AgentsKeepWalkingAfterTheMeshIsRebuilt) {
     NavMesh::Build();
     ASSERT_GT(WalkToEnd(agent), 0);
     EXPECT_LT(Flat(agent->transform().position(), kGoal), 0.05f);
+}
+
+TEST_F(NavScene, AgentSettingsComeFromContentAndCopies) {
+    const TypeInfo* type = TypeRegistry::Get().Find("NavMeshAgent");
+    ASSERT_NE(type, nullptr);
+    for (const char* field : {"speed", "angularSpeed", "acceleration", "stoppingDistance",
+                              "autoBraking", "updateRotation", "baseOffset"})
+        EXPECT_NE(type->FindField(field), nullptr) << field;
+
+    NavMeshAgent* original = Agent(kStart);
+    original->speed = 7.f;
+    original->stoppingDistance = 2.5f;
+    GameObject* copy =
+        engine_.Instantiate(original->gameObject(), Vector3(-8, 0, 5), Quat::identity());
+    auto* agent = copy->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->speed, 7.f);
+    EXPECT_EQ(agent->stoppingDistance, 2.5f);
+    ASSERT_TRUE(agent->SetDestination({8, 0, 5}));
+    ASSERT_GT(WalkToEnd(agent), 0);
+    EXPECT_NEAR(Flat(agent->transform().position(), {8, 0, 5}), 2.5f, 0.3f);
+    EXPECT_LT(Flat(original->transform().position(), kStart), 0.06f);  // the original stays
 }
 
 TEST(NavMeshAgentWithoutSystem, DoesNothing) {

@@ -127,6 +127,51 @@ TEST_F(NavScene, OnlySolidStaticCollidersAreObstacles) {
     }
 }
 
+TEST_F(NavScene, WallsBlockWhereTheirTransformsPutThem) {
+    // Each is the same wall as Wall() in the world, reached another way.
+    struct Case {
+        const char* what;
+        GameObject* (*make)(NavScene&);
+    };
+    const Case cases[] = {
+        {"turned a quarter",
+         [](NavScene& s) {
+             GameObject* w = s.Box("Wall", {0, 1.5f, 0}, {12, 3, 1});
+             w->transform().SetEulerAngles({0, 90, 0});
+             return w;
+         }},
+        {"scaled",
+         [](NavScene& s) {
+             GameObject* w = s.Box("Wall", {0, 1.5f, 0}, {1, 1, 1});
+             w->transform().SetLocalScale({1, 3, 12});
+             return w;
+         }},
+        {"offset centre under a moved parent",
+         [](NavScene& s) {
+             GameObject* parent = s.engine_.CreateGameObject("Fence");
+             parent->transform().SetPosition({-3, 0, 2});
+             GameObject* w = s.engine_.CreateGameObject("Wall", &parent->transform());
+             w->transform().SetLocalPosition({1, 0, 0});
+             auto* box = w->AddComponent<BoxCollider>();
+             box->center = {2, 1.5f, -2};
+             box->size = {1, 3, 12};
+             return parent;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* wall = c.make(*this);
+        NavMesh::Build();
+        const NavMeshPath path = NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0});
+        ASSERT_EQ(path.status, NavMeshPathStatus::PathComplete);
+        ASSERT_GT(path.corners.size(), 2u);
+        for (std::size_t i = 1; i < path.corners.size(); ++i)
+            EXPECT_FALSE(CrossesRect(path.corners[i - 1], path.corners[i], -0.5f, 0.5f, -6.f, 6.f));
+        EXPECT_NEAR(PathLength(path.corners), 2.f * std::hypot(8.f, 6.5f), 1.5f);
+        engine_.DestroyImmediate(wall);
+    }
+}
+
 TEST_F(NavScene, BuildPicksUpChangedGeometryAndSceneSwitchesRebuild) {
     EXPECT_EQ(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}).corners.size(), 2u);
     Wall();
