@@ -306,3 +306,9 @@ TEST_F(GlBackendTest, ScreenshotWritesAReadablePng) {
 
 }  // namespace
 }  // namespace engine::gl::testing
+
+// The desktop session bus library that SDL's X11 video opens keeps a buffer it never frees;
+// it is not ours to fix, so sanitizer builds leave it out of the leak report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
