@@ -9,11 +9,22 @@ namespace kits {
 LONGSHOT_COMPONENT(TouchButton, TouchControl)
 
 void TouchButton::Reflect(engine::TypeBuilder<TouchButton>& t) {
-    t.field("button", &TouchButton::button).field("label", &TouchButton::label);
+    t.field("button", &TouchButton::button)
+        .field("label", &TouchButton::label)
+        .field("toggle", &TouchButton::toggle);
+}
+
+void TouchButton::PointerDown(engine::Vector2) {
+    if (toggle) latched_ = !latched_;
+}
+
+void TouchButton::OnDisable() {
+    latched_ = false;
+    TouchControl::OnDisable();
 }
 
 void TouchButton::WriteInput(engine::InputLayer& layer) {
-    if (!pressed()) return;
+    if (!on()) return;
     if (!resolved_ || resolvedName_ != button) {
         resolved_ = true;
         resolvedName_ = button;
@@ -33,6 +44,7 @@ TouchWidget TouchButton::View() const {
     TouchWidget w = TouchControl::View();
     w.kind = TouchWidget::Kind::Button;
     w.label = label.empty() ? button : label;
+    w.pressed = on();
     return w;
 }
 

@@ -14,12 +14,20 @@ class TouchButton : public TouchControl {
   public:
     std::string button = "Fire1";  // a named button, else a key name
     std::string label;             // for drawing; the button's name when empty
+    // A tap latches it on and the next tap lets go (hold breath without keeping a thumb on it).
+    bool toggle = false;
+
+    // Whether it holds its button or key now.
+    bool on() const { return toggle ? latched_ : pressed(); }
 
     int hitPriority() const override { return 2; }
     TouchWidget View() const override;
     static void Reflect(engine::TypeBuilder<TouchButton>& t);
 
+    void OnDisable() override;
+
   protected:
+    void PointerDown(engine::Vector2 point) override;
     void WriteInput(engine::InputLayer& layer) override;
 
   private:
@@ -28,6 +36,7 @@ class TouchButton : public TouchControl {
     bool resolved_ = false;
     bool isNamedButton_ = false;
     std::optional<engine::KeyCode> key_;
+    bool latched_ = false;
 };
 
 }  // namespace kits

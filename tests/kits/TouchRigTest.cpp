@@ -160,6 +160,30 @@ TEST_F(TouchRigTest, AButtonEmulatesFire1DownForExactlyOneFrame) {
     EXPECT_FALSE(Input::GetButtonUp("Fire1"));
 }
 
+TEST_F(TouchRigTest, AToggleButtonLatchesUntilTheNextTap) {
+    auto* breath = engine::GameObject::Find("TouchRig/LeftShift")->GetComponent<TouchButton>();
+    breath->toggle = true;
+    const Vector2 p = CenterOf(breath);
+    auto tap = [&](int finger) {
+        Finger(finger, TouchAction::Down, p);
+        Step();
+        Finger(finger, TouchAction::Up, p);
+        Step();
+    };
+    auto drawnPressed = [&] {
+        for (const auto& w : rig_->Widgets())
+            if (w.control == breath) return w.pressed;
+        return false;
+    };
+    tap(0);
+    Step(3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+    EXPECT_TRUE(drawnPressed());
+    tap(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift));
+    EXPECT_FALSE(drawnPressed());
+}
+
 TEST_F(TouchRigTest, ButtonsEmulateTheKeysTheGameReads) {
     const struct {
         const char* name;
