@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/nav/NavMeshAgent.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CharacterController.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -80,9 +82,14 @@ void NavGeometry::AddHeightGrid(const Matrix4x4& localToWorld, int columns, int 
 }
 
 bool NavGeometry::IsStaticObstacle(const Collider& collider) {
-    return collider.isActiveAndEnabled() && !collider.isTrigger && !collider.OwnsBody() &&
-           collider.GetComponentInParent<Rigidbody>() ==
-               nullptr;  // not as of the last physics sync
+    if (!collider.isActiveAndEnabled() || collider.isTrigger || collider.OwnsBody()) return false;
+    // Things that move of themselves are not level geometry, even when their colliders count
+    // as static to the physics: rigidbodies (looked up now, not as of the last physics sync),
+    // walking characters, and the agents themselves, whose own boxes would otherwise cut a
+    // hole in the ground where they stood when the mesh was built.
+    return collider.GetComponentInParent<Rigidbody>() == nullptr &&
+           collider.GetComponentInParent<CharacterController>() == nullptr &&
+           collider.GetComponentInParent<NavMeshAgent>() == nullptr;
 }
 
 bool NavGeometry::AddCollider(const Collider& collider) {

@@ -31,7 +31,7 @@ struct NavGeometry {
                        float sizeZ, const std::vector<float>& heights);
 
     // Whether the collider takes part in the static world: enabled on an active object, solid
-    // (no trigger), not moved by a rigidbody, and not a character's own capsule.
+    // (no trigger), and not on (or under) a rigidbody, a character controller or an agent.
     static bool IsStaticObstacle(const Collider& collider);
     // Adds the collider's shape (boxes, meshes and terrains; round shapes are left out, as
     // animals walk around rocks and trunks made of boxes and meshes). False when skipped.

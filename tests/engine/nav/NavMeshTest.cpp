@@ -6,6 +6,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/nav/NavGeometry.hpp"
 #include "engine/nav/NavMeshBuilder.hpp"
+#include "engine/physics/CharacterController.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/TerrainCollider.hpp"
@@ -114,6 +115,14 @@ TEST_F(NavScene, OnlySolidStaticCollidersAreObstacles) {
         {"collider disabled",
          [](GameObject& w) { w.GetComponent<BoxCollider>()->SetEnabled(false); }, false},
         {"object inactive", [](GameObject& w) { w.SetActive(false); }, false},
+        {"on an agent", [](GameObject& w) { w.AddComponent<NavMeshAgent>(); }, false},
+        {"under a walking character",
+         [](GameObject& w) {
+             GameObject* player = Engine::Get().CreateGameObject("Player");
+             player->AddComponent<CharacterController>();
+             w.transform().SetParent(&player->transform());
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
