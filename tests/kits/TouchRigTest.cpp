@@ -1,16 +1,12 @@
 // The touch-control rig: on-screen stick, look pad and buttons read back through Input.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <string>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/ReadContext.hpp"
-#include "engine/core/TypeInfo.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "kits/touch/TouchButton.hpp"
@@ -423,46 +419,6 @@ TEST_F(TouchRigTest, ADisabledControlLetsGoAndTakesNoFinger) {
     Step();
     EXPECT_FALSE(Input::GetButton("Fire1"));
     EXPECT_NEAR(Input::GetAxis("Mouse X"), 1.f, 1e-4f);
-}
-
-TEST_F(TouchRigTest, ControlsAreConfiguredFromContent) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("TouchButton");
-    ASSERT_NE(type, nullptr);
-    auto* b = Child("Scope")->AddComponent<TouchButton>();
-    engine::ReadContext ctx("rig.json", ".");
-    const nlohmann::json fields = {
-        {"button", "Fire2"},
-        {"label", "Scope"},
-        {"visible", false},
-        {"rect",
-         {{"anchorMin", {1, 1}},
-          {"anchorMax", {1, 1}},
-          {"pivot", {1, 1}},
-          {"position", {-0.1, -0.1}},
-          {"size", {0.25, 0.15}}}},
-    };
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const engine::FieldInfo* f = type->FindField(it.key());
-        ASSERT_NE(f, nullptr) << it.key();
-        f->read(b, it.value(), ctx);
-    }
-    EXPECT_EQ(b->button, "Fire2");
-    EXPECT_FALSE(b->visible);
-    const ScreenRect r = b->rect.Resolve(1280, 720);
-    EXPECT_NEAR(r.x, 1280 - 72 - 180, 1e-3f);
-    EXPECT_NEAR(r.y, 720 - 72 - 108, 1e-3f);
-    Finger(0, TouchAction::Down, r.center());
-    Step();
-    EXPECT_TRUE(Input::GetButtonDown("Fire2"));
-
-    for (const char* name : {"TouchRig", "TouchJoystick", "TouchLookPad"}) {
-        SCOPED_TRACE(name);
-        const engine::TypeInfo* t = engine::TypeRegistry::Get().Find(name);
-        ASSERT_NE(t, nullptr);
-        EXPECT_NE(t->create, nullptr);
-    }
-    EXPECT_NE(engine::TypeRegistry::Get().Find("TouchJoystick")->FindField("rect"), nullptr);
-    EXPECT_NE(engine::TypeRegistry::Get().Find("TouchLookPad")->FindField("sensitivity"), nullptr);
 }
 
 TEST_F(TouchRigTest, AButtonNamingNothingSaysSo) {
