@@ -1,6 +1,7 @@
 #include "engine/input/Input.hpp"
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Application.hpp"
@@ -26,9 +27,14 @@ InputSystem* SystemForInjection() {
     return s;
 }
 
+// Scripts read keys by name every frame: an unknown name is reported once.
 std::optional<KeyCode> NamedKey(std::string_view name) {
     auto k = KeyCodeFromName(name);
-    if (!k) LogError("Input: unknown key '{}'", name);
+    static std::set<std::string, std::less<>> reported;
+    if (!k && !reported.count(name)) {
+        reported.emplace(name);
+        LogError("Input: unknown key '{}'", name);
+    }
     return k;
 }
 

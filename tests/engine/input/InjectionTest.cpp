@@ -141,12 +141,19 @@ TEST_F(InputTest, UnknownNamesReadIdleAndAreReportedOnce) {
     EXPECT_EQ(Input::GetAxis("Mouse Z"), 0.f);
     EXPECT_FALSE(Input::GetButton("Fire9"));
     EXPECT_FALSE(Input::InjectButton("NoSuchThing", true));
+    EXPECT_FALSE(Input::GetKey("Hyper"));
+    EXPECT_FALSE(Input::GetKeyDown("Hyper"));
     EXPECT_TRUE(log.contains("Input axis 'Mouse Z' is not set up"));
     EXPECT_TRUE(log.contains("Input button 'Fire9' is not set up"));
     EXPECT_TRUE(log.contains("'NoSuchThing' is neither a button nor a key"));
-    int zLines = 0;
-    for (const auto& l : log.lines()) zLines += l.find("Mouse Z") != std::string::npos;
+    EXPECT_TRUE(log.contains("unknown key 'Hyper'"));
+    int zLines = 0, hyperLines = 0;
+    for (const auto& l : log.lines()) {
+        zLines += l.find("Mouse Z") != std::string::npos;
+        hyperLines += l.find("Hyper") != std::string::npos;
+    }
     EXPECT_EQ(zLines, 1);
+    EXPECT_EQ(hyperLines, 1);
 }
 
 // Counts the Updates that saw "Fire1" pressed, as game code would.
