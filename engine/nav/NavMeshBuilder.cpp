@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 constexpr unsigned short kWalkableFlag = 1;  // every polygon: the default query filter wants one
-constexpr int kMaxTilesWanted = 256;         // keeps 14 of Detour's 22 id bits for polygons
+constexpr int kMaxTilesWanted = 1024;  // leaves 12 of Detour's 22 id bits: 4096 polygons a tile
 
 int CeilLog2(unsigned v) {
     int bits = 0;
@@ -39,12 +39,13 @@ struct TileJob {
 class TileBuilder {
   public:
     TileBuilder(const NavGeometry& geometry, const std::vector<unsigned char>& areas,
-                const rcConfig& base, const float* worldMin, float tileWorld)
+                const rcConfig& base, const float* worldMin, float tileWorld, int maxPolys)
         : geometry_(geometry),
           areas_(areas),
           base_(base),
           worldMin_(worldMin),
           tileWorld_(tileWorld),
+          maxPolys_(maxPolys),
           ctx_(false) {}
 
     void Build(TileJob& job) {
@@ -122,7 +123,8 @@ class TileBuilder {
                                                cfg.detailSampleMaxError, *b.dmesh))
             return false;
         if (b.pmesh->npolys == 0) return true;
-        if (b.pmesh->nverts >= 0xffff) return false;  // Detour indexes vertices with 16 bits
+        if (b.pmesh->nverts >= 0xffff) return false;    // Detour indexes vertices with 16 bits
+        if (b.pmesh->npolys > maxPolys_) return false;  // more than the polygon ids can tell
 
         for (int i = 0; i < b.pmesh->npolys; ++i)
             b.pmesh->flags[i] = b.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -159,6 +161,7 @@ class TileBuilder {
     const rcConfig& base_;
     const float* worldMin_;
     float tileWorld_;
+    int maxPolys_;
     rcContext ctx_;
     std::vector<int> tris_;
     std::vector<unsigned char> triAreas_;
@@ -268,6 +271,10 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavGeometry& geometry,
             for (int x = x0; x <= x1; ++x) jobs[z * tilesX + x].triangles.push_back(t);
     }
 
+    // Detour's 32-bit polygon ids share 22 bits between the tile and the polygon in it.
+    const int tileBits = std::min(CeilLog2(static_cast<unsigned>(jobs.size())), 14);
+    const int maxPolysPerTile = 1 << (22 - tileBits);
+
     // Tiles are independent: build them on worker threads.
     int workers = settings.threads > 0
                       ? settings.threads
@@ -275,7 +282,7 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavGeometry& geometry,
     workers = std::min(workers, static_cast<int>(jobs.size()));
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        TileBuilder builder(geometry, areas, cfg, worldMin, tileWorld);
+        TileBuilder builder(geometry, areas, cfg, worldMin, tileWorld, maxPolysPerTile);
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) builder.Build(jobs[i]);
     };
     if (workers <= 1) {
@@ -290,9 +297,8 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavGeometry& geometry,
     dtNavMeshParams params{};
     rcVcopy(params.orig, worldMin);
     params.tileWidth = params.tileHeight = tileWorld;
-    const int tileBits = std::min(CeilLog2(static_cast<unsigned>(jobs.size())), 14);
     params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (22 - tileBits);
+    params.maxPolys = maxPolysPerTile;
     if (dtStatusFailed(mesh->init(&params))) {
         LogError("navigation: could not set up a mesh of {} tiles", jobs.size());
         for (TileJob& job : jobs) dtFree(job.data);
