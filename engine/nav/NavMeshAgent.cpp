@@ -132,6 +132,16 @@ void NavMeshAgent::ResetPath() {
     velocity_ = Vector3(0.f);
 }
 
+void NavMeshAgent::Move(Vector3 offset) {
+    NavMeshData* mesh = Mesh();
+    if (!mesh || !Place(*mesh)) return;
+    const Vector3 aim = V(corridor_->getPos()) + offset;
+    corridor_->movePosition(&aim.x, &mesh->query(), &mesh->filter());
+    placedAt_ = mesh->ToWorld(V(corridor_->getPos())) + Vector3(0.f, baseOffset, 0.f);
+    transform().SetPosition(placedAt_);
+    if (hasPath_) UpdateRemaining(*mesh);
+}
+
 void NavMeshAgent::UpdateRemaining(NavMeshData& mesh) {
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
@@ -233,6 +243,8 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
         .field("autoBraking", &NavMeshAgent::autoBraking)
         .field("updateRotation", &NavMeshAgent::updateRotation)
         .field("baseOffset", &NavMeshAgent::baseOffset)
+        .field("radius", &NavMeshAgent::radius)
+        .field("height", &NavMeshAgent::height)
         .method("ResetPath", &NavMeshAgent::ResetPath);
 }
 

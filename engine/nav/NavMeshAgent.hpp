@@ -28,6 +28,10 @@ class NavMeshAgent : public Behaviour {
     bool autoBraking = true;  // slow down so as to stop at the end rather than overshoot
     bool updateRotation = true;
     float baseOffset = 0.f;  // height of the object's pivot above the mesh
+    // The size of the walker, for content; the mesh is made for the navigation system's agent
+    // (NavMeshBuildSettings), which these do not change.
+    float radius = 0.5f;
+    float height = 2.f;
     // Halts the agent at once where it stands; its path is kept and followed again when
     // cleared.
     bool isStopped = false;
@@ -47,6 +51,8 @@ class NavMeshAgent : public Behaviour {
     // (and nothing moves) when no mesh is near.
     bool Warp(Vector3 position);
     void ResetPath();
+    // Slides the agent by `offset` over the mesh (stopped by its edges), keeping its path.
+    void Move(Vector3 offset);
 
     Vector3 velocity() const { return velocity_; }
     // Along the path from the agent to its end; 0 when there is no path.

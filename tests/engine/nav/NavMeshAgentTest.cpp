@@ -218,6 +218,16 @@ TEST_F(NavScene, WarpAndResetPath) {
     EXPECT_EQ(agent->remainingDistance(), 0.f);
 }
 
+TEST_F(NavScene, MoveSlidesOverTheMeshAndStopsAtItsEdge) {
+    Wall();
+    NavMeshAgent* agent = Agent({-3, 0, 0});
+    agent->Move({1, 0.5f, 1});  // height follows the ground, not the offset
+    EXPECT_LT(glm::length(agent->transform().position() - Vector3(-2, 0, 1)), 0.06f);
+    agent->Move({5, 0, 0});  // into the wall: held a radius off its face
+    EXPECT_NEAR(agent->transform().position().x, -1.1f, 0.35f);
+    EXPECT_NEAR(agent->transform().position().z, 1.f, 0.01f);
+}
+
 TEST_F(NavScene, ChasingAMovingTargetEachFrame) {
     // The guard dog's way: a new destination every frame, stopping two units short.
     NavMeshAgent* dog = Agent({-15, 0, -15});
@@ -257,7 +267,7 @@ TEST_F(NavScene, AgentSettingsComeFromContentAndCopies) {
     const TypeInfo* type = TypeRegistry::Get().Find("NavMeshAgent");
     ASSERT_NE(type, nullptr);
     for (const char* field : {"speed", "angularSpeed", "acceleration", "stoppingDistance",
-                              "autoBraking", "updateRotation", "baseOffset"})
+                              "autoBraking", "updateRotation", "baseOffset", "radius", "height"})
         EXPECT_NE(type->FindField(field), nullptr) << field;
 
     NavMeshAgent* original = Agent(kStart);
