@@ -5,6 +5,7 @@
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/nav/NavigationSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -20,6 +21,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options) {
     engine::PhysicsSystem::Ensure();
     engine::InstallTween(engine);
     engine::InstallAnimation(engine);
+    engine::InstallNavigation(engine);
     engine::AudioDeviceOptions audio;
     audio.forceNull = options.headless;
     engine::AudioSystem::Install(engine, audio);
