@@ -1,0 +1,181 @@
+#include "kits/bullettime/ActionBullet.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "kits/bullettime/ActionCamera.hpp"
+#include "kits/bullettime/CameraPreset.hpp"
+#include "kits/bullettime/HitReceiver.hpp"
+
+namespace kits {
+
+using engine::Physics;
+using engine::RaycastHit;
+using engine::Vector3;
+
+LONGSHOT_COMPONENT(ActionBullet, engine::Behaviour)
+
+void ActionBullet::Reflect(engine::TypeBuilder<ActionBullet>& t) {
+    t.field("Speed", &ActionBullet::Speed)
+        .field("LifeTime", &ActionBullet::LifeTime)
+        .field("DetectLength", &ActionBullet::DetectLength)
+        .field("MinSegment", &ActionBullet::MinSegment)
+        .field("TargetDetectLength", &ActionBullet::TargetDetectLength)
+        .field("FirstDetectLength", &ActionBullet::FirstDetectLength)
+        .field("ConeAngle", &ActionBullet::ConeAngle)
+        .field("MaxHitCount", &ActionBullet::MaxHitCount)
+        .field("HitForce", &ActionBullet::HitForce)
+        .field("Damage", &ActionBullet::Damage)
+        .field("UseGravity", &ActionBullet::UseGravity)
+        .field("IgnoreTag", &ActionBullet::IgnoreTag)
+        .field("ParticleHit", &ActionBullet::ParticleHit)
+        .field("ParticleSticky", &ActionBullet::ParticleSticky)
+        .field("ParticleLife", &ActionBullet::ParticleLife);
+}
+
+CameraPreset* ActionBullet::preset() const {
+    return preset_.get();
+}
+
+void ActionBullet::Awake() {
+    // The preset is chosen when the bullet is made, released or not.
+    if (ActionCamera* cam = ActionCamera::Current()) preset_ = cam->PickPreset();
+    if (CameraPreset* p = preset_.get()) p->Shoot(gameObject());
+}
+
+void ActionBullet::OnEnable() {
+    if (!released_) Release();
+}
+
+void ActionBullet::Release() {
+    released_ = true;
+    engine::Transform& t = transform();
+    pointShoot = t.position();
+    releaseDir_ = engine::Vec3::Normalized(t.forward());
+    if (glm::length(releaseDir_) < 0.5f) releaseDir_ = Vector3(0, 0, 1);
+    lastStepPos_ = pointShoot;
+
+    engine::Rigidbody* rb = GetComponent<engine::Rigidbody>();
+    if (!rb) rb = gameObject().AddComponent<engine::Rigidbody>();
+    rb->mass = 1.f;
+    rb->drag = 0.f;
+    rb->useGravity = UseGravity;
+    rb->isKinematic = false;
+    rb->velocity = releaseDir_ * Speed;
+    body_ = rb;
+    engine::Destroy(&gameObject(), LifeTime);
+
+    if (TestPath(pointShoot, releaseDir_, DetectLength, true)) return;
+    if (UseGravity) return;
+    // Tell the preset of every target straight ahead.
+    CameraPreset* p = preset_.get();
+    if (!p) return;
+    auto hits = Physics::RaycastAll(pointShoot, releaseDir_, FirstDetectLength, kHitMask);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (const RaycastHit& h : hits) {
+        if (!h.collider || !preset_) continue;
+        if (auto* target = h.collider->GetComponent<HitReceiver>())
+            preset_->FirstDetected(*this, *target, h.point);
+    }
+}
+
+void ActionBullet::FixedUpdate() {
+    if (!released_ || finished_) return;
+    engine::Transform& t = transform();
+    const Vector3 pos = t.position();
+    if (engine::Rigidbody* rb = body_.get())
+        if (glm::length(rb->velocity) > 1e-4f) t.SetForward(rb->velocity);
+
+    // The stretch flown since the previous step, and never shorter than MinSegment.
+    Vector3 travel = pos - lastStepPos_;
+    float moved = glm::length(travel);
+    Vector3 dir = moved > 1e-5f ? travel / moved : engine::Vec3::Normalized(t.forward());
+    lastStepPos_ = pos;
+    if (TestPath(pos - dir * moved, dir, std::max(moved, MinSegment), false)) return;
+
+    if (!targetReported_ && preset_) {
+        RaycastHit ahead;
+        const Vector3 fwd = engine::Vec3::Normalized(t.forward());
+        if (Physics::Raycast(pos, fwd, ahead, TargetDetectLength, kHitMask) && ahead.collider)
+            if (auto* target = ahead.collider->GetComponent<HitReceiver>()) {
+                targetReported_ = true;
+                preset_->TargetDetected(*this, *target, ahead.point);
+            }
+    }
+}
+
+bool ActionBullet::Counts(const RaycastHit& hit) const {
+    engine::Collider* c = hit.collider.get();
+    if (!c) return false;
+    const Vector3 toPoint = hit.point - pointShoot;
+    if (glm::length(toPoint) > 1e-4f && engine::Vec3::Angle(toPoint, releaseDir_) > ConeAngle)
+        return false;
+    const std::string& tag = c->gameObject().tag;
+    if (tag == gameObject().tag) return false;
+    if (std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) != IgnoreTag.end()) return false;
+    return std::find(struck_.begin(), struck_.end(), c->GetInstanceID()) == struck_.end();
+}
+
+bool ActionBullet::TestPath(Vector3 from, Vector3 dir, float length, bool atRelease) {
+    auto hits = Physics::RaycastAll(from, dir, length, kHitMask);
+    std::erase_if(hits, [this](const RaycastHit& h) { return !Counts(h); });
+    if (hits.empty()) return false;
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    Finish();
+    for (const RaycastHit& h : hits) {
+        if (hitCount_ >= MaxHitCount) break;
+        if (!h.collider) continue;  // removed by an earlier hit's reaction
+        Handle(h, dir, atRelease);
+    }
+    return true;
+}
+
+void ActionBullet::Handle(const RaycastHit& hit, Vector3 dir, bool atRelease) {
+    ++hitCount_;
+    struck_.push_back(hit.collider->GetInstanceID());
+    if (engine::Rigidbody* rb = hit.rigidbody.get())
+        rb->AddForceAtPosition(dir * float(HitForce), hit.point);
+
+    engine::GameObject& struck = hit.collider->gameObject();
+    if (auto* target = struck.GetComponent<HitReceiver>()) {
+        engine::Ref<HitReceiver> zone(target);
+        if (target->ParticleHit)
+            SpawnEffect(*target->ParticleHit, hit, struck.transform().rotation());
+        if (!atRelease && preset_) preset_->TargetHited(*this, *target, hit.point);
+        transform().SetPosition(hit.point);
+        if (zone) zone->OnHit(hit, *this);
+        if (hit.collider)
+            hit.collider->gameObject().SendMessageUpwards("ApplyDamage", float(Damage));
+        gameObject().SendMessageUpwards("DoHit");
+    } else if (ParticleHit) {
+        SpawnEffect(*ParticleHit, hit, engine::Quat::LookRotation(hit.normal));
+    }
+}
+
+void ActionBullet::SpawnEffect(const engine::GameObject& templ, const RaycastHit& hit,
+                               engine::Quaternion rotation) {
+    engine::GameObject* fx = engine::Instantiate(templ, hit.point, rotation);
+    if (ParticleSticky && hit.collider) fx->transform().SetParent(&hit.collider->transform());
+    engine::Destroy(fx, ParticleLife);
+}
+
+void ActionBullet::Finish() {
+    finished_ = true;
+    // The bullet stops where it struck and goes at the end of the frame.
+    if (engine::Rigidbody* rb = body_.get()) {
+        rb->velocity = Vector3(0);
+        rb->isKinematic = true;
+    }
+    engine::Destroy(&gameObject());
+}
+
+void ActionBullet::OnDestroy() {
+    if (OnBulletDestroyed) OnBulletDestroyed(gameObject());
+}
+
+}  // namespace kits
