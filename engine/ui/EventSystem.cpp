@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/PointerInput.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiTree.hpp"
@@ -244,6 +245,7 @@ GameObject* EventSystem::PointerUp(Vector2 pos, int id) {
 
 GameObject* EventSystem::ClickObject(GameObject& object) {
     if (!object.activeInHierarchy()) return nullptr;
+    LayoutGroup::ArrangeAll();  // a scripted tap between frames sees the panel as drawn next
     auto centre = ScreenCenterOf(object);
     if (!centre) return nullptr;
     constexpr int kClickPointer = kScriptedPointer - 1;  // a drag may hold the scripted one

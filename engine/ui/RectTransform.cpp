@@ -42,6 +42,11 @@ Rect RectTransform::GetScreenRect() const {
 }
 
 std::optional<Rect> ScreenRectOf(const GameObject& object) {
+    if (auto node = LayoutNodeOf(object)) return node->ScreenRect();
+    return std::nullopt;
+}
+
+std::optional<LayoutNode> LayoutNodeOf(const GameObject& object) {
     // The chain from the root canvas (or the scene root) down to this object.
     std::vector<const Transform*> chain;
     Canvas* root = nullptr;
@@ -61,7 +66,7 @@ std::optional<Rect> ScreenRectOf(const GameObject& object) {
         node = ChildNode(node, t->gameObject().GetComponent<RectTransform>(),
                          Vector2(t->localScale()));
     }
-    return node.ScreenRect();
+    return node;
 }
 
 Rect LayoutNode::ScreenRect() const {

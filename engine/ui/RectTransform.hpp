@@ -51,6 +51,9 @@ struct LayoutNode {
     Rect ScreenRect() const;
 };
 
+// The layout node of any object in a UI tree (as ScreenRectOf).
+std::optional<LayoutNode> LayoutNodeOf(const GameObject& object);
+
 // The root node of a canvas (or of the bare screen): the whole screen.
 LayoutNode ScreenNode(float canvasScale);
 // A child's node from its parent's; a child without a RectTransform fills its parent.

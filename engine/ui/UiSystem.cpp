@@ -3,6 +3,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/UiTree.hpp"
@@ -16,6 +17,10 @@ UiSystem::UiSystem() {
 
 UiSystem::~UiSystem() {
     if (current == this) current = nullptr;
+}
+
+void UiSystem::OnAfterLateUpdate() {
+    LayoutGroup::ArrangeAll();
 }
 
 void UiSystem::CollectCanvases() {

@@ -1,7 +1,8 @@
 #pragma once
-// Builds the frame's UI draw list: in step 7, after the world cameras (OnRender), it puts the
-// selectables' tints on their graphics and collects the active canvases in draw order; OnGUI
-// labels then append to the same list; the drawer reads it in OnPresent.
+// Arranges the layout groups after LateUpdate and builds the frame's UI draw list: in step 7, after
+// the world cameras (OnRender), it puts the selectables' tints on their graphics and collects the
+// active canvases in draw order; OnGUI labels then append to the same list; the drawer reads it in
+// OnPresent.
 #include "engine/core/EngineSystem.hpp"
 #include "engine/ui/UiDrawList.hpp"
 
@@ -18,6 +19,8 @@ class UiSystem final : public EngineSystem {
     // Clears the list and collects the canvases now (the frame calls it in OnRender).
     void CollectCanvases();
 
+    // Layout groups place their children after the frame's game code has run.
+    void OnAfterLateUpdate() override;
     void OnRender() override { CollectCanvases(); }
 
   private:
