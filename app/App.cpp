@@ -70,7 +70,7 @@ int RunApp(int argc, char** argv) {
             window = GameWindow::Open(engine, o, error);
             if (!window) Log("no window ({}): running headless", error);
         }
-        InstallServices(engine, {.headless = !window});
+        InstallServices(engine, ServiceOptions{!window});
         if (window) window->InstallRenderer();
         try {
             engine::LoadBuildSettings();
