@@ -5,6 +5,11 @@
 namespace engine::ui {
 
 LONGSHOT_COMPONENT(RectMask2D, engine::Behaviour)
+LONGSHOT_COMPONENT(Mask, engine::Behaviour)
+
+void Mask::Reflect(TypeBuilder<Mask>& t) {
+    t.field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 void RectMask2D::Reflect(TypeBuilder<RectMask2D>&) {}
 

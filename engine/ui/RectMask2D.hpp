@@ -9,4 +9,12 @@ class RectMask2D final : public Behaviour {
     static void Reflect(TypeBuilder<RectMask2D>& t);
 };
 
+// The same clipping by its rectangle (the sprite's shape is not used); with showMaskGraphic off
+// its own graphic is not drawn, yet still takes taps.
+class Mask final : public Behaviour {
+  public:
+    bool showMaskGraphic = true;
+    static void Reflect(TypeBuilder<Mask>& t);
+};
+
 }  // namespace engine::ui

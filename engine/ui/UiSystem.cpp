@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "engine/ui/Shadow.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/UiTree.hpp"
 
@@ -27,14 +28,23 @@ void UiSystem::CollectCanvases() {
     // Interactability can change without the widget hearing of it (a canvas group): refresh.
     for (Selectable* s : Selectable::allSelectables()) s->ApplyTint();
     list_.Clear(Screen::width, Screen::height);
+    static const TypeInfo& kShadow = TypeOf<Shadow>();
     VisitCanvases([&](const UiVisit& v) {
+        const size_t begin = list_.items.size();
+        bool effects = false;
         for (const auto& c : v.object->components()) {
             if (!c->enabled()) continue;
-            if (Graphic* g = AsGraphic(c.get()))
-                g->AppendDraw(list_, v);
+            if (Graphic* g = AsGraphic(c.get())) {
+                if (v.drawGraphics) g->AppendDraw(list_, v);
+            } else if (c->type().IsA(kShadow))
+                effects = true;
             else if (&c->type() == &TypeOf<Slider>())
                 static_cast<Slider*>(c.get())->AppendParts(list_, v);
         }
+        if (!effects) return;
+        for (const auto& c : v.object->components())
+            if (c->enabled() && c->type().IsA(kShadow))
+                static_cast<Shadow*>(c.get())->AddCopies(list_.items, begin, v.node.scale);
     });
 }
 

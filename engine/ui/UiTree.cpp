@@ -18,10 +18,12 @@ void Visit(GameObject& go, const UiVisit& parent, bool isRoot,
     bool masks = false;
     UiVisit v = parent;
     v.object = &go;
+    v.drawGraphics = true;
     // Exact type checks (these classes are final) cost far less than casts.
     static const TypeInfo& kLayout = TypeOf<RectTransform>();
     static const TypeInfo& kGroup = TypeOf<CanvasGroup>();
     static const TypeInfo& kMask = TypeOf<RectMask2D>();
+    static const TypeInfo& kStencilMask = TypeOf<Mask>();
     for (const auto& c : go.components()) {
         Component* comp = c.get();
         const TypeInfo* type = &comp->type();
@@ -41,6 +43,9 @@ void Visit(GameObject& go, const UiVisit& parent, bool isRoot,
             }
         } else if (type == &kMask) {
             masks = masks || comp->enabled();
+        } else if (type == &kStencilMask && comp->enabled()) {
+            masks = true;
+            v.drawGraphics = static_cast<Mask*>(comp)->showMaskGraphic;
         }
     }
     v.node = isRoot ? ScreenNode(v.canvas->scale())

@@ -23,6 +23,7 @@ struct UiVisit {
     float alpha = 1.f;           // product of the enclosing canvas groups' alpha
     bool blocksRaycasts = true;  // false under a canvas group that lets taps through
     bool interactable = true;    // false under a canvas group that disables its widgets
+    bool drawGraphics = true;    // false on a mask that hides its own graphic
 };
 
 // Visits every object active in the hierarchy of the canvas, the canvas object first.

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/GUI.hpp"
+#include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/Shadow.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDrawList.hpp"
@@ -96,6 +98,40 @@ TEST_F(DrawListTest, FilledImagesAndSelfDrawnSliders) {
     EXPECT_EQ(list.items[1].rect, Rect(0, 100, 200, 20));
     EXPECT_EQ(list.items[2].part, UiPart::SliderHandle);
     EXPECT_EQ(list.items[2].rect.center(), Vector2(200, 110));
+}
+
+TEST_F(DrawListTest, OutlinesAndShadowsDrawCopiesBehind) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<Canvas>()->scaleFactor = 2.f;
+    GameObject* go = MakeRect("Coins", canvas, {0, 0}, {0, 0}, {10, 10}, {110, 40});
+    go->AddComponent<Text>()->text = "$ 1250";
+    auto* outline = go->AddComponent<Outline>();
+    outline->effectColor = Color(0, 0, 0, 1);
+    outline->effectDistance = {2, -1};
+    const UiDrawList& list = Drawn();
+    ASSERT_EQ(list.items.size(), 5u);
+    const UiDrawItem& text = list.items[4];
+    EXPECT_EQ(text.runs[0].color, Text().color) << "the text itself is last, on top";
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 d = list.items[i].rect.min() - text.rect.min();
+        EXPECT_EQ(std::fabs(d.x), 4.f) << "2 units at scale 2";
+        EXPECT_EQ(std::fabs(d.y), 2.f);
+        EXPECT_EQ(list.items[i].runs[0].color, Color(0, 0, 0, 1));
+    }
+    go->GetComponent<Outline>()->SetEnabled(false);
+    go->AddComponent<Shadow>();
+    EXPECT_EQ(Drawn().items.size(), 2u);
+}
+
+TEST_F(DrawListTest, MaskClipsItsChildrenAndMayHideItsOwnGraphic) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* view = MakeImage("View", canvas, 100, 100, 300, 200);
+    view->AddComponent<Mask>()->showMaskGraphic = false;
+    MakeImage("Row", view, -50, 0, 400, 50);
+    const UiDrawList& list = Drawn();
+    ASSERT_EQ(Sources(list), (std::vector<std::string>{"Row"}));
+    EXPECT_EQ(list.items[0].clip, Rect(100, 100, 200, 100));
+    EXPECT_EQ(events_->RaycastTop({250, 180}), view) << "the hidden mask graphic still blocks";
 }
 
 TEST(FillGeometry, BarsFromEitherEnd) {
