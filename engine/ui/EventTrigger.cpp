@@ -7,6 +7,10 @@ LONGSHOT_ENUM(engine::ui::EventTriggerType, "PointerDown", "PointerUp", "Pointer
 
 namespace engine::ui {
 
+namespace {
+const bool kNamed = (RecordOf<EventTriggerEntry>().name = "EventTrigger entry", true);
+}
+
 LONGSHOT_COMPONENT(EventTrigger, engine::Behaviour)
 
 void EventTriggerEntry::Reflect(RecordBuilder<EventTriggerEntry>& b) {

@@ -12,6 +12,10 @@ LONGSHOT_ENUM(engine::ui::GridConstraint, "Flexible", "FixedColumnCount", "Fixed
 
 namespace engine::ui {
 
+namespace {
+const bool kNamed = (RecordOf<RectOffset>().name = "RectOffset", true);
+}
+
 LONGSHOT_COMPONENT(LayoutGroup, engine::Behaviour)
 LONGSHOT_COMPONENT(HorizontalOrVerticalLayoutGroup, LayoutGroup)
 LONGSHOT_COMPONENT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup)

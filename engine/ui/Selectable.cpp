@@ -10,6 +10,10 @@ LONGSHOT_ENUM(engine::ui::SelectableTransition, "None", "ColorTint")
 
 namespace engine::ui {
 
+namespace {
+const bool kNamed = (RecordOf<ColorBlock>().name = "ColorBlock", true);
+}
+
 LONGSHOT_COMPONENT(Selectable, engine::Behaviour)
 
 void ColorBlock::Reflect(RecordBuilder<ColorBlock>& b) {

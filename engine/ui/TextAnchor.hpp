@@ -1,5 +1,6 @@
 #pragma once
-// Where text sits in its rectangle: nine anchors, rows from the top.
+// Where text sits in its rectangle: nine anchors, rows from the top. A component with a field
+// of this type (or another UI enum) includes engine/ui/UiEnums.hpp in its .cpp for the names.
 
 namespace engine {
 

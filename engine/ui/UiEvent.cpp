@@ -45,6 +45,9 @@ namespace engine::ui {
 
 namespace {
 
+// Record names for load errors ("unknown field of UI binding").
+const bool kNamed = (RecordOf<UiBinding>().name = "UI binding", true);
+
 const char* KindName(ArgKind k) {
     switch (k) {
         case ArgKind::None:

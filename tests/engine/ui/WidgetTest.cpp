@@ -160,7 +160,7 @@ TEST_F(WidgetTest, BadBindingsFailTheLoadWithWhereAndWhat) {
          "does not fit ClickTarget.Take, which takes an int argument"},
         {R"([{"target": "Empty", "component": "ClickTarget", "method": "Take"}])",
          "object 'Empty' has no ClickTarget"},
-        {R"([{"target": "Shop", "methd": "Take"}])", "/0/methd: unknown field"},
+        {R"([{"target": "Shop", "methd": "Take"}])", "/0/methd: unknown field of UI binding"},
         {R"([{"target": "Shop", "component": "GameObject", "method": "Destroy"}])",
          "only SetActive"},
     };
