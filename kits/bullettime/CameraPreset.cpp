@@ -20,6 +20,10 @@ ActionCamera* CameraPreset::actionCamera() const {
     return actionCamera_.get();
 }
 
+bool CameraPreset::initialized() const {
+    return static_cast<bool>(detector_);
+}
+
 void CameraPreset::Shoot(engine::GameObject&) {}
 
 void CameraPreset::FirstDetected(ActionBullet&, HitReceiver& target, engine::Vector3) {

@@ -28,7 +28,7 @@ class CameraPreset : public engine::Behaviour {
     virtual void TargetHited(ActionBullet& bullet, HitReceiver& target, engine::Vector3 point);
 
     ActionCamera* actionCamera() const;
-    bool initialized() const { return static_cast<bool>(detector_); }
+    bool initialized() const;
 
     static void Reflect(engine::TypeBuilder<CameraPreset>& t);
 

@@ -1,0 +1,17 @@
+// The game's hook into the flight service: when a bullet goes (impact or end of life) the bullet
+// camera lets go of it and the flight is no longer followed; the rifle then gives the view back
+// to its cameras and restores full speed.
+#include "engine/core/GameObject.hpp"
+#include "kits/bullettime/ActionBullet.hpp"
+#include "shooting/Gun.hpp"
+#include "shooting/follow.hpp"
+
+namespace {
+
+void OnBulletGone(engine::GameObject&) {
+    follow::followChk = false;
+}
+
+const bool hooked = (kits::ActionBullet::OnBulletDestroyed = OnBulletGone, true);
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "shooting/ShotRays.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "kits/bullettime/HitReceiver.hpp"
+#include "shooting/bulletDetector.hpp"
+
+namespace shot {
+
+engine::GameObject* StruckObject(const engine::RaycastHit& hit) {
+    engine::Collider* c = hit.collider.get();
+    return c ? &c->gameObject() : nullptr;
+}
+
+bool IsTarget(const engine::RaycastHit& hit) {
+    engine::GameObject* go = StruckObject(hit);
+    return go && go->GetComponent<kits::HitReceiver>() != nullptr;
+}
+
+void Slowotion(float timeValue, float duration) {
+    if (bulletDetector* d = bulletDetector::instance.get())
+        if (TimeManager* t = d->time.get()) t->DoSlowotion(timeValue, duration);
+}
+
+}  // namespace shot
