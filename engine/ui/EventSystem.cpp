@@ -37,6 +37,7 @@ GameObject* FindHandler(GameObject* from) {
 template <typename I, typename Fn>
 bool Execute(GameObject* go, const char* what, Fn fn) {
     if (!go) return false;
+    const Ref<GameObject> self(go);
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->components())
         if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
@@ -48,7 +49,9 @@ bool Execute(GameObject* go, const char* what, Fn fn) {
         try {
             fn(*dynamic_cast<I*>(c));
         } catch (const std::exception& ex) {
-            LogError("{} of {} on '{}' failed: {}", what, c->type().name, go->name, ex.what());
+            // The handler may have destroyed its object: name it only if it is still there.
+            GameObject* alive = self.get();
+            LogError("{} on '{}' failed: {}", what, alive ? alive->name : "(destroyed)", ex.what());
         }
     }
     return any;

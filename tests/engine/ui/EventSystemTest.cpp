@@ -1,5 +1,8 @@
 // Which widget a pointer reaches, and the order of its events.
+#include <stdexcept>
+
 #include "UiFixture.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/ui/Button.hpp"
@@ -91,6 +94,23 @@ TEST_F(EventSystemTest, LabelOnAButtonPassesTheClickUpToIt) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Buy"}));
     buy->SetActive(false);
     EXPECT_EQ(events_->ClickObject(*label), nullptr) << "an inactive object is not clicked";
+}
+
+TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndTheNextTapStillWorks) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* buy = MakeButton("Buy", canvas, 0, 0, 100, 100);
+    bool fail = true;
+    buy->GetComponent<Button>()->onClick.AddListener([&] {
+        if (fail) throw std::runtime_error("no coins table");
+    });
+    LogCapture log;
+    EXPECT_EQ(Click({50, 50}), buy);
+    EXPECT_TRUE(log.contains("OnPointerClick on 'Buy' failed: no coins table"));
+    fail = false;
+    clicks_.clear();
+    Click({50, 50});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Buy"}));
+    EXPECT_FALSE(events_->anyPointerPressed());
 }
 
 TEST_F(EventSystemTest, ReleasingAwayFromTheButtonIsNoClick) {
