@@ -9,7 +9,7 @@
 #include <algorithm>
 
 LONGSHOT_ENUM(engine::CameraClear, "Skybox", "SolidColor", "Depth", "Nothing")
-LONGSHOT_COMPONENT(engine::Camera, engine::Behaviour)
+LONGSHOT_COMPONENT_NAMED(engine::Camera, engine::Behaviour, "Camera")
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Reflect.hpp"
 
-LONGSHOT_COMPONENT(engine::CameraImageEffect, engine::Behaviour)
-LONGSHOT_COMPONENT(engine::ColorTintEffect, engine::CameraImageEffect)
-LONGSHOT_COMPONENT(engine::FocusBlurEffect, engine::CameraImageEffect)
+LONGSHOT_COMPONENT_NAMED(engine::CameraImageEffect, engine::Behaviour, "CameraImageEffect")
+LONGSHOT_COMPONENT_NAMED(engine::ColorTintEffect, engine::CameraImageEffect, "ColorTintEffect")
+LONGSHOT_COMPONENT_NAMED(engine::FocusBlurEffect, engine::CameraImageEffect, "FocusBlurEffect")
 
 namespace engine {
 

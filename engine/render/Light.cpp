@@ -5,7 +5,7 @@
 #include <algorithm>
 
 LONGSHOT_ENUM(engine::LightType, "Directional")
-LONGSHOT_COMPONENT(engine::Light, engine::Behaviour)
+LONGSHOT_COMPONENT_NAMED(engine::Light, engine::Behaviour, "Light")
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 LONGSHOT_ENUM(engine::ParticleShape, "Cone", "Sphere", "Box")
 LONGSHOT_ENUM(engine::SimulationSpace, "Local", "World")
-LONGSHOT_COMPONENT(engine::ParticleSystem, engine::Behaviour)
+LONGSHOT_COMPONENT_NAMED(engine::ParticleSystem, engine::Behaviour, "ParticleSystem")
 
 namespace engine {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-LONGSHOT_COMPONENT(engine::Renderer, engine::Behaviour)
-LONGSHOT_COMPONENT(engine::MeshFilter, engine::Component)
-LONGSHOT_COMPONENT(engine::MeshRenderer, engine::Renderer)
-LONGSHOT_COMPONENT(engine::SkinnedMeshRenderer, engine::Renderer)
+LONGSHOT_COMPONENT_NAMED(engine::Renderer, engine::Behaviour, "Renderer")
+LONGSHOT_COMPONENT_NAMED(engine::MeshFilter, engine::Component, "MeshFilter")
+LONGSHOT_COMPONENT_NAMED(engine::MeshRenderer, engine::Renderer, "MeshRenderer")
+LONGSHOT_COMPONENT_NAMED(engine::SkinnedMeshRenderer, engine::Renderer, "SkinnedMeshRenderer")
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-LONGSHOT_COMPONENT(engine::TrailRenderer, engine::Behaviour)
+LONGSHOT_COMPONENT_NAMED(engine::TrailRenderer, engine::Behaviour, "TrailRenderer")
 
 namespace engine {
 namespace {
