@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Builds content/ from Debian's freely licensed game data packages (see content/CREDITS.md).
+
+    tools/assets/convert.py [--out content] [--only animals,props,skies,terrain,sounds,fonts]
+
+Needs the packages 0ad-data, castle-game-engine-doc, cube2-data, redeclipse-data,
+lugaru-data, fonts-b612, fonts-bebas-neue, fonts-dseg and fonts-dejavu-core installed. Python 3
+standard library only. Running it again writes the same bytes."""
+import argparse
+import os
+import sys
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import animals  # noqa: E402
+import catalog  # noqa: E402
+import library  # noqa: E402
+import statics  # noqa: E402
+
+ZIP = "/usr/share/games/0ad/mods/public/public.zip"
+
+
+def write(out_root, rel, data, log):
+    path = os.path.join(out_root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    log.append((rel, len(data)))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..",
+                                                  "content"))
+    ap.add_argument("--only", default="animals,props,skies,terrain,sounds,fonts")
+    # The library (prefabs, materials, environments.json) is written with animals and props.
+    args = ap.parse_args()
+    parts = set(args.only.split(","))
+    out = os.path.abspath(args.out)
+    log = []
+    zf = zipfile.ZipFile(ZIP) if parts & {"animals", "props", "skies", "sounds"} else None
+    names = zf.namelist() if zf else []
+
+    infos = {}
+    if "animals" in parts:
+        skeletons = animals.load_skeletons(zf, names)
+        for spec in catalog.ANIMALS:
+            skin = animals.skin_png(zf, spec["texture"], catalog.SKIN_SIZE)
+            extras = []
+            for part_path, prop, tex_path, cutoff in spec.get("parts", []):
+                w, h, px = animals.decode_dds(zf.read(tex_path))
+                w, h, px = animals.shrink(w, h, px, catalog.SKIN_SIZE)
+                extras.append((part_path, prop, animals.write_png(w, h, px), cutoff))
+            glb, info = animals.build_animal(zf, skeletons, spec, skin, extras)
+            infos[spec["name"]] = info
+            write(out, "models/animals/%s.glb" % spec["file"], glb, log)
+            print("%-10s skeleton %-28s %4d vertices %4d triangles %2d bones scale %.3f" % (
+                spec["name"], info["skeleton"], info["vertices"], info["triangles"],
+                info["bones"], info["scale"]))
+            if "zombie" in spec:
+                write(out, "textures/animals/%s_zombie.png" % spec["file"],
+                      animals.skin_png(zf, spec["texture"], catalog.SKIN_SIZE,
+                                       catalog.zombie_recolor), log)
+    if "props" in parts:
+        statics.props(zf, out, lambda rel, data: write(out, rel, data, log))
+    if "skies" in parts:
+        statics.skies(zf, lambda rel, data: write(out, rel, data, log))
+    if "terrain" in parts:
+        statics.terrain(lambda rel, data: write(out, rel, data, log))
+    if "sounds" in parts:
+        statics.sounds(zf, lambda rel, data: write(out, rel, data, log))
+    if "fonts" in parts:
+        statics.fonts(lambda rel, data: write(out, rel, data, log))
+    if "animals" in parts and "props" in parts:
+        library.write_library(lambda rel, data: write(out, rel, data, log), infos)
+    total = sum(n for _, n in log)
+    print("wrote %d files, %.1f MB" % (len(log), total / 1e6))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,152 @@
+"""The content library written from what the converter made: the shared animal prefab and a
+variant per species, zombie variants, prop prefabs, sky and terrain materials and the list of
+environments. Plain JSON with sorted keys, so reruns give the same files."""
+import json
+import re
+
+import catalog
+
+
+def dump(obj):
+    text = json.dumps(obj, indent=2)
+    # Lists of plain values on one line: [0.0, 1.5, 2.0].
+    text = re.sub(r"\[\n\s+([^\[\]{}]*?)\n\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",\n")) + "]", text)
+    return (text + "\n").encode("utf-8")
+
+
+def head_bone(names):
+    for n in names:
+        low = n.lower()
+        if "head" in low and "bottom" not in low and "2" not in low:
+            return n
+    raise ValueError("no head bone among %s" % names)
+
+
+def r3(v):
+    return [round(c, 3) for c in v]
+
+
+ANIMAL_BASE = {
+    "name": "Animal",
+    "//": "Every species builds on this: its model, the clip player (Idle, Walk, Run, Death, "
+          "Attack) and two empty children for hit zones: Body at the middle of the body and "
+          "Head on the head joint.",
+    "components": [
+        {"type": "ModelInstance", "model": None},
+        {"type": "Animation", "playAutomatically": True, "cullingType": "BasedOnRenderers"},
+    ],
+    "children": [
+        {"name": "Body"},
+        {"name": "Head"},
+    ],
+}
+
+
+def animal_prefab(spec, info):
+    lo, hi = info["min"], info["max"]
+    centre = [0.0, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2]
+    return {
+        "base": "Animal",
+        "name": spec["name"],
+        "components": [{"type": "ModelInstance",
+                        "model": "models/animals/%s.glb" % spec["file"]}],
+        "children": [
+            {"name": "Body", "transform": {"position": r3(centre)}},
+            {"name": "Head", "components": [{"type": "BoneAttachment",
+                                             "bone": head_bone(info["boneNames"])}]},
+        ],
+    }
+
+
+def zombie_prefab(spec, info):
+    size = info["max"][1] - info["min"][1]
+    r = round(max(0.035, 0.028 * size), 3)
+    glow = {"shader": "Emissive", "color": [1.0, 0.35, 0.1, 1.0],
+            "emission": [1.0, 0.25, 0.05, 1.0]}
+
+    def eye(side):
+        return {"name": "Eye Glow " + side, "transform": {"scale": [r, r, r]},
+                "components": [{"type": "BoneAttachment", "bone": "Eye" + side},
+                               {"type": "MeshRenderer", "mesh": "sphere", "material": glow}]}
+
+    return {
+        "base": spec["name"],
+        "name": "Zombie " + spec["name"],
+        "components": [{"type": "ModelInstance",
+                        "texture": "textures/animals/%s_zombie.png" % spec["file"],
+                        "tint": [0.85, 0.95, 0.85, 1.0]}],
+        "children": [eye("L"), eye("R")],
+    }
+
+
+def prop_prefab(spec):
+    return {"name": spec["name"],
+            "components": [{"type": "ModelInstance",
+                            "model": "models/props/%s.glb" % spec["file"]}]}
+
+
+def prefab_name(text):
+    return "".join(w[:1].upper() + w[1:] for w in text.replace("_", " ").split())
+
+
+def sky_material(name):
+    base = "textures/skies/%s/" % name.lower()
+    # Cube faces +X, -X, +Y, -Y, +Z, -Z: the source's "left" lies to the right of its "front"
+    # (checked by matching the faces' edges), and it has no bottom.
+    faces = [base + "left.png", base + "right.png", base + "top.png", None,
+             base + "front.png", base + "back.png"]
+    return {"shader": "Sky", "_Cube": {"faces": faces}}
+
+
+TERRAIN = {
+    "Snow": {"shader": "Terrain", "_Layer0": "textures/terrain/snow_ground.jpg",
+             "_Layer0Tiling": 60, "_Layer1": "textures/terrain/snow_mountain.jpg",
+             "_Layer1Tiling": 30, "_SlopeStart": 0.3, "_SlopeEnd": 0.5},
+    "Forest": {"shader": "Terrain", "_Layer0": "textures/terrain/forest_moss.jpg",
+               "_Layer0Tiling": 60, "_Layer1": "textures/terrain/forest_mountain.jpg",
+               "_Layer1Tiling": 30, "_Layer3": "textures/terrain/forest_mud.jpg",
+               "_Layer3Tiling": 60, "_SlopeStart": 0.25, "_SlopeEnd": 0.45,
+               "_LowStart": 0.5, "_LowEnd": 2.0},
+    "Desert": {"shader": "Terrain", "_Layer0": "textures/terrain/desert_sand.jpg",
+               "_Layer0Tiling": 50, "_Layer1": "textures/terrain/desert_mountain.jpg",
+               "_Layer1Tiling": 25, "_SlopeStart": 0.3, "_SlopeEnd": 0.55},
+}
+
+AMBIENCE = {"Snow": ["sounds/ambience/snowstorm.ogg", "sounds/ambience/wind.ogg"],
+            "Forest": ["sounds/ambience/forest1.ogg", "sounds/ambience/forest2.ogg",
+                       "sounds/ambience/forest_day.ogg"],
+            "Desert": ["sounds/ambience/wind.ogg"]}
+
+
+def write_library(write, animal_infos):
+    write("prefabs/Animal.json", dump(ANIMAL_BASE))
+    species = []
+    for spec in catalog.ANIMALS:
+        info = animal_infos[spec["name"]]
+        write("prefabs/%s.json" % spec["name"], dump(animal_prefab(spec, info)))
+        species.append(spec["name"])
+        if "zombie" in spec:
+            write("prefabs/Zombie%s.json" % spec["name"], dump(zombie_prefab(spec, info)))
+    props = {"Snow": [], "Forest": [], "Desert": []}
+    for spec in catalog.PROPS:
+        env = spec["file"].split("_")[0].capitalize()
+        name = prefab_name(spec["file"])
+        write("prefabs/%s.json" % name, dump(prop_prefab(spec)))
+        props[env].append(name)
+    envs = []
+    for name, _ in catalog.SKIES:
+        write("materials/Sky%s.json" % name, dump(sky_material(name)))
+        write("materials/Terrain%s.json" % name, dump(TERRAIN[name]))
+        envs.append({"name": name, "sky": "materials/Sky%s.json" % name,
+                     "terrain": "materials/Terrain%s.json" % name, "props": props[name],
+                     "ambience": AMBIENCE[name]})
+    write("environments.json", dump({
+        "//": "Environments by index (Snow, Forest, Desert), the animals and the sounds of "
+              "the game, as made by tools/assets/convert.py.",
+        "environments": envs,
+        "animals": species,
+        "zombies": ["Zombie" + s["name"] for s in catalog.ANIMALS if "zombie" in s],
+        "sounds": sorted("sounds/" + rel for _, _, rel in catalog.SOUNDS),
+        "fonts": sorted("fonts/" + rel for _, rel in catalog.FONTS),
+    }))
