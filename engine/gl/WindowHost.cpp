@@ -1,5 +1,7 @@
 #include "engine/gl/WindowHost.hpp"
 
+#include "engine/gl/UiDrawer.hpp"
+
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -15,6 +17,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const WindowOptions
     auto host = std::unique_ptr<WindowHost>(new WindowHost());
     host->backend_ = backend.get();
     host->system_ = &engine.AddSystem<RenderSystem>(std::move(backend));
+    // The UI module's draw list reaches the screen through Dear ImGui.
+    engine.AddSystem<UiDrawer>();
     Screen::fullScreen = options.fullscreen && !options.offscreen;
     return host;
 }
