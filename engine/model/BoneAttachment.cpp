@@ -24,12 +24,8 @@ Transform* FindBelow(Transform& t, const std::string& name, const Transform* ski
 }
 }  // namespace
 
-// Waking may happen before the model's own object has built its tree, so try now and again
-// before the first frame.
-void BoneAttachment::Awake() {
-    Attach();
-}
-
+// Not while waking: objects are woken while their siblings are walked, and moving one then
+// would make the walk skip the next.
 void BoneAttachment::Start() {
     if (!Attach()) LogWarning("BoneAttachment on '{}': no bone \"{}\"", gameObject().name, bone);
 }

@@ -13,8 +13,7 @@ class BoneAttachment : public Component {
   public:
     std::string bone;
 
-    void Awake() override;
-    void Start() override;
+    void Start() override;  // attaches before the object's first frame
     // True once the object sits under its bone.
     bool Attach();
 
