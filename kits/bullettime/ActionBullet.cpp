@@ -115,7 +115,9 @@ bool ActionBullet::Counts(const RaycastHit& hit) const {
     if (glm::length(toPoint) > 1e-4f && engine::Vec3::Angle(toPoint, releaseDir_) > ConeAngle)
         return false;
     const std::string& tag = c->gameObject().tag;
-    if (tag == gameObject().tag) return false;
+    // Bullets pass through their own kind; an untagged bullet would otherwise pass through
+    // every untagged thing, the ground included.
+    if (tag == gameObject().tag && tag != "Untagged") return false;
     if (std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) != IgnoreTag.end()) return false;
     return std::find(struck_.begin(), struck_.end(), c->GetInstanceID()) == struck_.end();
 }
