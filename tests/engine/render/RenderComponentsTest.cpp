@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/SceneRenderSettings.hpp"
 #include "engine/render/TrailRenderer.hpp"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,23 @@ TEST_F(RenderContentTest, BadContentFailsWithOneClearLine) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find("test.json"), std::string::npos) << error;
     }
+}
+
+TEST_F(RenderContentTest, SceneSettingsWriteFogAndSkyWhenTheSceneWakes) {
+    GameObject* go = engine_.CreateDetached("Settings");
+    auto* settings = go->AddComponent<SceneRenderSettings>();
+    EXPECT_EQ(Read(*settings, "fog", true), "");
+    EXPECT_EQ(Read(*settings, "fogDensity", 0.005), "");
+    EXPECT_EQ(Read(*settings, "fogColor", "#3f2403"), "");
+    EXPECT_EQ(Read(*settings, "skybox", {{"shader", "Sky"}}), "");
+    EXPECT_FALSE(RenderSettings::fog);
+    engine_.Attach(go, engine_.activeScene());
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_FLOAT_EQ(RenderSettings::fogDensity, 0.005f);
+    EXPECT_NEAR(RenderSettings::fogColor.r, 63 / 255.0f, 1e-5f);
+    ASSERT_NE(RenderSettings::skybox, nullptr);
+    EXPECT_EQ(RenderSettings::skybox->shader, ShaderKind::Sky);
+    RenderSettings::Reset();
 }
 
 TEST_F(RenderContentTest, CloningSharesAssetsAndCopiesSettings) {
