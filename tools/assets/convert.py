@@ -11,14 +11,17 @@ import os
 import sys
 import zipfile
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import animals  # noqa: E402
 import catalog  # noqa: E402
+import credits  # noqa: E402
 import library  # noqa: E402
 import statics  # noqa: E402
 
 ZIP = "/usr/share/games/0ad/mods/public/public.zip"
+ALL = "animals,props,skies,terrain,sounds,fonts"
 
 
 def write(out_root, rel, data, log):
@@ -33,7 +36,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..",
                                                   "content"))
-    ap.add_argument("--only", default="animals,props,skies,terrain,sounds,fonts")
+    ap.add_argument("--only", default=ALL)
     # The library (prefabs, materials, environments.json) is written with animals and props.
     args = ap.parse_args()
     parts = set(args.only.split(","))
@@ -74,6 +77,8 @@ def main():
         statics.fonts(lambda rel, data: write(out, rel, data, log))
     if "animals" in parts and "props" in parts:
         library.write_library(lambda rel, data: write(out, rel, data, log), infos)
+    if parts == set(ALL.split(",")):
+        credits.write_credits(lambda rel, data: write(out, rel, data, log), infos)
     total = sum(n for _, n in log)
     print("wrote %d files, %.1f MB" % (len(log), total / 1e6))
 

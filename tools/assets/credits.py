@@ -1,0 +1,113 @@
+"""content/CREDITS.md: every file the converter takes from a package, who made it, under
+which licence, and what we changed. Written from the same catalog the converter reads."""
+import catalog
+
+ZIP = "0ad-data: /usr/share/games/0ad/mods/public/public.zip"
+WFG = ("Wildfire Games", "CC-BY-SA-3.0")
+
+SOUND_AUTHORS = {
+    "0ad-data": WFG,
+    "lugaru-data": ("Wolfire Games", "CC-BY-SA-3.0"),
+}
+
+
+def sound_author(source, path):
+    if source == "cube2-data":
+        if "/aard/" in path:
+            return ("aard", "public domain")
+        return ("Slawomir 'Q009' Blauciak (cube2-data lists the q009 sounds with the "
+                "Red Eclipse Team and others)", "CC-BY-SA-3.0")
+    if source == "redeclipse-data":
+        if "/ambience/forest" in path:
+            return ("Dob \"dobroide\" Roide (samples from freesound.org 34580, 7292)",
+                    "CC-BY-3.0")
+        return ("Red Eclipse Team", "CC-BY-SA-3.0 or later")
+    return SOUND_AUTHORS[source]
+
+
+FONT_AUTHORS = {
+    "DejaVu": ("fonts-dejavu-core", "Bitstream, Inc. (Bitstream Vera); DejaVu changes by "
+               "Stepan Roh and the DejaVu authors, public domain", "Bitstream Vera licence"),
+    "DSEG": ("fonts-dseg", "keshikan", "OFL-1.1"),
+    "B612": ("fonts-b612", "AIRBUS, Laurent Spaggiari, Thomas Paillot", "OFL-1.1"),
+    "Bebas": ("fonts-bebas-neue", "Ryoichi Tsunekawa", "OFL-1.1"),
+}
+
+
+def _row(*cells):
+    return "| " + " | ".join(c.replace("|", "\\|") for c in cells) + " |"
+
+
+def write_credits(write, infos):
+    out = ["# Credits", "",
+           "Everything under `content/` that is not a JSON file of ours comes from freely "
+           "licensed packages of Debian 12 and was converted by `tools/assets/convert.py`. "
+           "Files under CC-BY-SA are shared, as changed, under the same licence: "
+           "https://creativecommons.org/licenses/by-sa/3.0/ (CC-BY-3.0: "
+           "https://creativecommons.org/licenses/by/3.0/). The fonts' licences are in "
+           "`fonts/licenses/`. Our own code is under the MIT licence (`LICENSE`).", ""]
+    head = _row("file", "source package and path", "author", "licence", "changes")
+    rule = "|---|---|---|---|---|"
+
+    out += ["## Animals", "", head, rule]
+    for spec in catalog.ANIMALS:
+        srcs = [spec["mesh"], infos[spec["name"]]["skeletonFile"] + " (skeleton \"%s\")" %
+                infos[spec["name"]]["skeleton"],
+                spec["texture"]] + [p for p, _ in spec["clips"].values()]
+        for part, _, tex, _ in spec.get("parts", []):
+            srcs += [part, tex]
+        change = ("mesh, skeleton and clips (%s) joined into one glTF binary with a skin; "
+                  "turned into glTF's frame and scaled to %.2f m long; skin picture decoded "
+                  "from DXT and written as PNG of at most %d px" %
+                  (", ".join(spec["clips"]), spec["length"], catalog.SKIN_SIZE))
+        if spec.get("parts"):
+            change += "; antlers fixed to the head at the file's antler point"
+        if "eyes" in spec:
+            change += "; eye points added on the head"
+        out.append(_row("models/animals/%s.glb" % spec["file"], ZIP + ": " + "<br>".join(srcs),
+                        WFG[0], WFG[1], change))
+        if "zombie" in spec:
+            out.append(_row("textures/animals/%s_zombie.png" % spec["file"],
+                            ZIP + ": " + spec["texture"], WFG[0], WFG[1],
+                            "decoded, recoloured to a rotting grey-green, PNG"))
+
+    out += ["", "## Trees, rocks and grass", "", head, rule]
+    for spec in catalog.PROPS:
+        srcs = [p for pair in spec["parts"] for p in pair]
+        out.append(_row("models/props/%s.glb" % spec["file"], ZIP + ": " + "<br>".join(srcs),
+                        WFG[0], WFG[1],
+                        "mesh converted to glTF binary at %.1f m per source unit; picture "
+                        "decoded from DXT and written as PNG of at most %d px" %
+                        (spec["scale"], catalog.PROP_TEXTURE_SIZE)))
+
+    out += ["", "## Skies", "", head, rule]
+    for name, folder in catalog.SKIES:
+        for face in ("front", "back", "left", "right", "top"):
+            out.append(_row("textures/skies/%s/%s.png" % (name.lower(), face),
+                            ZIP + ": art/textures/skies/%s/%s.dds.cached.dds" % (folder, face),
+                            WFG[0], WFG[1],
+                            "decoded from DXT, halved to %d px, PNG" % catalog.SKY_SIZE))
+
+    out += ["", "## Terrain", "", head, rule]
+    for src, rel in catalog.TERRAIN:
+        out.append(_row("textures/terrain/" + rel,
+                        "castle-game-engine-doc: " + catalog.TERRAIN_DIR + "/" + src,
+                        "CryHam (terrain textures pack from Stunt Rally 2.3, opengameart.org)",
+                        "CC0", "renamed, otherwise unchanged"))
+
+    out += ["", "## Sounds", "", head, rule]
+    for source, path, rel in catalog.SOUNDS:
+        author, licence = sound_author(source, path)
+        where = ZIP + ": " + path if source == "0ad-data" else source + ": " + path
+        out.append(_row("sounds/" + rel, where, author, licence, "renamed, otherwise unchanged"))
+
+    out += ["", "## Fonts", "", head, rule]
+    for path, rel in catalog.FONTS:
+        key = next(k for k in FONT_AUTHORS if k.lower() in path.lower())
+        pkg, author, licence = FONT_AUTHORS[key]
+        out.append(_row("fonts/" + rel, pkg + ": " + path, author, licence, "unchanged"))
+    out.append("")
+    write("CREDITS.md", "\n".join(out).encode("utf-8"))
+    for pkg in sorted({v[0] for v in FONT_AUTHORS.values()}):
+        with open("/usr/share/doc/%s/copyright" % pkg, "rb") as f:
+            write("fonts/licenses/%s.txt" % pkg, f.read())
