@@ -31,6 +31,17 @@ struct PointerEventData {
     int clickCount = 0;
 };
 
+// Enter and exit go to every object from the widget under the pointer up to (not including) the
+// first parent shared with the previous one, as the pointer moves between widgets. The mouse
+// hovers; a finger enters when it goes down and exits when it lifts.
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
 struct IPointerDownHandler {
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;

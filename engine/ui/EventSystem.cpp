@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/GameObject.hpp"
@@ -154,6 +155,7 @@ void EventSystem::Down(Pointer& p, Vector2 pos) {
     GameObject* hit = RaycastTop(pos);
     p.enter = hit;
     p.rawPress = hit;
+    Hover(p, hit);
     GameObject* downHandler = FindHandler<IPointerDownHandler>(hit);
     p.press = downHandler;
     Load(p);
@@ -173,6 +175,7 @@ void EventSystem::Move(Pointer& p, Vector2 pos) {
     d.position = pos;
     if (!p.pressed) return;
     p.enter = RaycastTop(pos);
+    Hover(p, p.enter.get());
     GameObject* drag = p.drag.get();
     if (!drag) return;
     Load(p);
@@ -225,7 +228,44 @@ GameObject* EventSystem::Up(Pointer& p, Vector2 pos) {
     d.eligibleForClick = false;
     p.press = p.rawPress = p.drag = nullptr;
     Load(p);
+    if (d.pointerId != kMousePointer) Hover(p, nullptr);  // a lifted finger is over nothing
     return clicked;
+}
+
+void EventSystem::Hover(Pointer& p, GameObject* hit) {
+    // Handles throughout: an enter or exit handler may destroy objects of either chain.
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* go = hit; go;) {
+        chain.emplace_back(go);
+        Transform* parent = go->transform().parent();
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+    auto contains = [](const std::vector<Ref<GameObject>>& list, const GameObject* go) {
+        for (const Ref<GameObject>& r : list)
+            if (r.get() == go) return true;
+        return false;
+    };
+    // Exit what the pointer left, innermost first (the chain was entered outermost first);
+    // keep what it is still over.
+    std::vector<Ref<GameObject>> stay, leaving;
+    for (const Ref<GameObject>& ref : p.hovered) {
+        GameObject* go = ref.get();
+        if (!go) continue;
+        (contains(chain, go) ? stay : leaving).push_back(ref);
+    }
+    Load(p);
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+        Execute<IPointerExitHandler>(it->get(), "OnPointerExit",
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
+    // Enter what it is newly over, outermost first.
+    p.hovered = stay;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        GameObject* go = it->get();
+        if (!go || contains(stay, go)) continue;
+        p.hovered.push_back(*it);
+        Execute<IPointerEnterHandler>(go, "OnPointerEnter",
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+    }
 }
 
 // ---- scripted pointers ----
@@ -272,6 +312,10 @@ void EventSystem::OnFrameStart() {
         } else if (!p.pressed) {
             p.data.delta = s.position - p.data.position;
             p.data.position = s.position;
+            if (s.id == kMousePointer) {
+                p.enter = RaycastTop(s.position);  // the mouse hovers
+                Hover(p, p.enter.get());
+            }
         }
         if (p.pressed && (s.releasedThisFrame || !s.held)) Up(p, s.position);
     }

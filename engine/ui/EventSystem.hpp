@@ -96,6 +96,7 @@ class EventSystem final : public EngineSystem {
         PointerEventData data;
         bool pressed = false;
         Ref<GameObject> enter, press, rawPress, drag;
+        std::vector<Ref<GameObject>> hovered;  // the chain that has had OnPointerEnter
     };
     Pointer& Get(int id);
     void Load(Pointer& p);
@@ -103,6 +104,8 @@ class EventSystem final : public EngineSystem {
     void Down(Pointer& p, Vector2 pos);
     void Move(Pointer& p, Vector2 pos);
     GameObject* Up(Pointer& p, Vector2 pos);
+    // Sends exit and enter as the widget under the pointer changes to `hit` (null: none).
+    void Hover(Pointer& p, GameObject* hit);
 
     PointerSource source_;
     std::map<int, Pointer> pointers_;

@@ -59,6 +59,7 @@ void Selectable::OnDisable() {
     auto& l = Live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
     pressed_ = false;
+    hovered_ = false;
     if (Graphic* g = target()) g->SetTint(Color::white());
 }
 
@@ -74,7 +75,8 @@ bool Selectable::IsInteractable() const {
 
 Selectable::State Selectable::currentState() const {
     if (!IsInteractable()) return State::Disabled;
-    return pressed_ ? State::Pressed : State::Normal;
+    if (pressed_) return State::Pressed;
+    return hovered_ ? State::Highlighted : State::Normal;
 }
 
 Color Selectable::currentTint() const {
@@ -83,6 +85,9 @@ Color Selectable::currentTint() const {
     switch (currentState()) {
         case State::Pressed:
             c = colors.pressedColor;
+            break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
             break;
         case State::Disabled:
             c = colors.disabledColor;
@@ -106,6 +111,16 @@ void Selectable::OnPointerDown(PointerEventData&) {
 
 void Selectable::OnPointerUp(PointerEventData&) {
     pressed_ = false;
+    ApplyTint();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    hovered_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    hovered_ = false;
     ApplyTint();
 }
 

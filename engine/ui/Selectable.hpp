@@ -1,6 +1,7 @@
 #pragma once
 // The base of the widgets the player operates (button, slider, toggle): interactable or not,
-// with colour tints on its target graphic for the normal, pressed and disabled looks. A widget
+// with colour tints on its target graphic for the normal, highlighted (pointer over it),
+// pressed and disabled looks. A widget
 // is interactable when its own flag is set, it is enabled and no enclosing canvas group says
 // otherwise; one that is not still takes the taps that land on it (they do not fall through).
 #include <vector>
@@ -23,9 +24,13 @@ struct ColorBlock {
     static void Reflect(RecordBuilder<ColorBlock>& b);
 };
 
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
   public:
-    enum class State { Normal, Pressed, Disabled };
+    enum class State { Normal, Highlighted, Pressed, Disabled };
 
     ~Selectable() override;
 
@@ -51,12 +56,15 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
     void OnDisable() override;
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
     static void Reflect(TypeBuilder<Selectable>& t);
 
   private:
     static std::vector<Selectable*>& Live();
     bool interactable_ = true;
     bool pressed_ = false;
+    bool hovered_ = false;
 };
 
 }  // namespace engine::ui

@@ -207,4 +207,42 @@ TEST_F(EventSystemTest, DragThroughTheInputModuleMovesTheDialAndTheMouseAxis) {
     EXPECT_LT(mouseY, 0.f) << "the same drag reads as downward mouse motion";
 }
 
+class HoverProbe : public Behaviour, public IPointerEnterHandler, public IPointerExitHandler {
+  public:
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+    void OnPointerEnter(PointerEventData&) override { Log().push_back("enter " + name()); }
+    void OnPointerExit(PointerEventData&) override { Log().push_back("exit " + name()); }
+    static void Reflect(TypeBuilder<HoverProbe>&) {}
+};
+LONGSHOT_COMPONENT(HoverProbe, engine::Behaviour)
+
+TEST_F(EventSystemTest, TheMouseHoversInAndOutAndHighlightsButtons) {
+    InstallInput(engine_);
+    events_->SetPointerSource(InputPointerSource());
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* panel = MakeImage("Panel", canvas, 0, 0, 400, 400);
+    GameObject* play = MakeButton("Play", panel, 0, 0, 100, 100);
+    GameObject* shop = MakeButton("Shop", panel, 200, 0, 300, 100);
+    for (GameObject* go : {panel, play, shop}) go->AddComponent<HoverProbe>();
+    auto* button = play->GetComponent<Button>();
+    button->colors.highlightedColor = Color(0.9f, 0.9f, 0.9f, 1);
+    HoverProbe::Log().clear();
+    auto moveTo = [&](Vector2 p) {
+        Input::InjectPointerMove(p);
+        engine_.Frame(1.0 / 60);
+    };
+    moveTo({50, 50});
+    EXPECT_EQ(button->currentState(), Selectable::State::Highlighted);
+    EXPECT_EQ(play->GetComponent<Image>()->tint(), Color(0.9f, 0.9f, 0.9f, 1));
+    moveTo({250, 50});  // still over the panel: only the buttons change
+    moveTo({600, 500});
+    EXPECT_EQ(HoverProbe::Log(),
+              (std::vector<std::string>{"enter Panel", "enter Play", "exit Play", "enter Shop",
+                                        "exit Shop", "exit Panel"}));
+    EXPECT_EQ(button->currentState(), Selectable::State::Normal);
+}
+
 }  // namespace
