@@ -1,11 +1,14 @@
 #include "engine/ui/PointerInput.hpp"
 
 #include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
 
 namespace engine::ui {
 
 PointerSource InputPointerSource() {
     return [](std::vector<PointerSample>& out) {
+        // Without the input service there is no pointer at all (not a mouse resting at 0, 0).
+        if (!InputSystem::current()) return;
         const int touches = Input::touchCount();
         for (int i = 0; i < touches; ++i) {
             const Touch t = Input::GetTouch(i);
