@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine::gl {
 namespace {
@@ -25,8 +26,15 @@ GlResourceCache::GlResourceCache() {
         std::lock_guard lock(releasedMutex_);
         released_.push_back(id);
     });
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    // Anisotropic filtering keeps distant ground sharp for almost nothing on a GPU, but a
+    // software rasteriser pays for every extra sample: there a frame took 35 times longer.
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    std::string name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    bool software = name.find("llvmpipe") != std::string::npos ||
+                    name.find("softpipe") != std::string::npos ||
+                    name.find("SwiftShader") != std::string::npos;
+    if (!software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
         maxAnisotropy_ = std::min(maxAnisotropy_, 8.0f);
     }
