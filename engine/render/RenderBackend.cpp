@@ -1,5 +1,7 @@
 #include "engine/render/RenderBackend.hpp"
 
+#include "engine/core/Application.hpp"
+
 #include <imgui/imgui.h>
 
 #include <algorithm>
@@ -65,6 +67,11 @@ void RenderBackend::CountUi(const ImDrawData* data) {
             stats_.triangles += cmd.ElemCount / 3;
         }
     }
+}
+
+glm::ivec2 NullBackend::preferredSize() const {
+    if (fixedSize_) return size_;
+    return {std::max(Screen::width, 1), std::max(Screen::height, 1)};
 }
 
 void NullBackend::BeginFrame(glm::ivec2 size) {

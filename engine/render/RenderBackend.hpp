@@ -144,10 +144,15 @@ class RenderBackend {
 // Headless: same game, no drawing. Counts what would be drawn.
 class NullBackend : public RenderBackend {
   public:
-    explicit NullBackend(glm::ivec2 size = {1280, 720}) : size_(size) {}
+    // Without a size the frame follows Screen::width/height (what the application set).
+    NullBackend() = default;
+    explicit NullBackend(glm::ivec2 size) : size_(size), fixedSize_(true) {}
     const char* name() const override { return "null"; }
-    glm::ivec2 preferredSize() const override { return size_; }
-    void SetSize(glm::ivec2 size) { size_ = size; }
+    glm::ivec2 preferredSize() const override;
+    void SetSize(glm::ivec2 size) {
+        size_ = size;
+        fixedSize_ = true;
+    }
     void BeginFrame(glm::ivec2 size) override;
     void DrawCamera(const CameraPass& pass) override { CountPass(pass); }
     void DrawUi(const ImDrawData* data) override { CountUi(data); }
@@ -155,7 +160,8 @@ class NullBackend : public RenderBackend {
     Image ReadPixels() override { return {}; }
 
   private:
-    glm::ivec2 size_;
+    glm::ivec2 size_{1280, 720};
+    bool fixedSize_ = false;
 };
 
 }  // namespace engine
