@@ -28,6 +28,7 @@ struct ParticleInstance {
     glm::vec4 center;  // position, size
     glm::vec4 color;
     glm::vec4 spin;
+    glm::vec4 stretch;
 };
 
 struct TrailVertex {
@@ -125,7 +126,7 @@ bool GlBackend::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    SetInstanceAttribs(6, 3, sizeof(ParticleInstance));
+    SetInstanceAttribs(6, 4, sizeof(ParticleInstance));
 
     glGenVertexArrays(1, &trailVao_);
     glGenBuffers(1, &trailVbo_);
@@ -558,8 +559,8 @@ void GlBackend::DrawParticles(const PassContext& ctx, const ParticleBatch& batch
     std::vector<ParticleInstance> instances;
     instances.reserve(batch.particles.size());
     for (const BillboardParticle& b : batch.particles)
-        instances.push_back(
-            {glm::vec4(b.position, b.size), b.color, glm::vec4(b.rotation, 0.0f, 0.0f, 0.0f)});
+        instances.push_back({glm::vec4(b.position, b.size), b.color,
+                             glm::vec4(b.rotation, 0.0f, 0.0f, 0.0f), glm::vec4(b.stretch, 0.0f)});
     const Material* m = batch.material;
     p->Use();
     SetCameraUniforms(*p, ctx);

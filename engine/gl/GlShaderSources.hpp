@@ -238,18 +238,33 @@ layout(location = 3) in vec4 a_color;
 layout(location = 6) in vec4 a_center;     // particles: world position, size
 layout(location = 7) in vec4 a_instColor;
 layout(location = 8) in vec4 a_spin;       // particles: x = rotation
+layout(location = 9) in vec4 a_stretch;    // particles: world streak vector (rain), or 0
 uniform mat4 u_viewProj;
 uniform vec3 u_camRight;
 uniform vec3 u_camUp;
+uniform vec3 u_cameraPos;
 out vec3 v_worldPos;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
 #ifdef PARTICLES
-    float c = cos(a_spin.x), s = sin(a_spin.x);
-    vec2 corner = vec2(c * a_position.x - s * a_position.y, s * a_position.x + c * a_position.y);
-    vec3 world = a_center.xyz + (u_camRight * corner.x + u_camUp * corner.y) * a_center.w;
+    vec3 world;
     v_uv = a_position.xy + 0.5;
+    float streak = length(a_stretch.xyz);
+    if (streak > 1e-5) {
+        // A streak along its motion, turned about that line to face the camera.
+        vec3 along = a_stretch.xyz / streak;
+        vec3 across = cross(along, u_cameraPos - a_center.xyz);
+        float l = length(across);
+        across = l > 1e-5 ? across / l : u_camRight;
+        world = a_center.xyz + across * (a_position.x * a_center.w) +
+                along * (a_position.y * (streak + a_center.w));
+        v_uv.y = 0.5;  // soft across the streak only
+    } else {
+        float c = cos(a_spin.x), s = sin(a_spin.x);
+        vec2 corner = vec2(c * a_position.x - s * a_position.y, s * a_position.x + c * a_position.y);
+        world = a_center.xyz + (u_camRight * corner.x + u_camUp * corner.y) * a_center.w;
+    }
     v_color = a_instColor;
 #else
     vec3 world = a_position;

@@ -54,6 +54,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .field("gravityModifier", &ParticleSystem::gravityModifier)
         .field("force", &ParticleSystem::force)
         .field("rotationSpeed", &ParticleSystem::rotationSpeed)
+        .field("lengthScale", &ParticleSystem::lengthScale)
         .field("emissionRate", &ParticleSystem::emissionRate)
         .field("burstCount", &ParticleSystem::burstCount)
         .field("maxParticles", &ParticleSystem::maxParticles)
@@ -199,6 +200,10 @@ void ParticleSystem::Billboards(std::vector<BillboardParticle>& out) const {
         b.size = p.size * (1.0f + (endSize - 1.0f) * t);
         b.color = glm::mix(c0, c1, t);
         b.rotation = p.rotation;
+        if (lengthScale > 0.0f) {
+            Vector3 v = local ? Vector3(world * glm::vec4(p.velocity, 0.0f)) : p.velocity;
+            b.stretch = v * lengthScale;
+        }
         out.push_back(b);
     }
 }

@@ -40,6 +40,7 @@ class ParticleSystem : public Behaviour {
     float gravityModifier = 0.0f;  // multiples of 9.81 down
     Vector3 force{0.0f};           // constant acceleration in world space (wind)
     float rotationSpeed = 0.0f;    // radians per second, random direction
+    float lengthScale = 0.0f;      // > 0: streaks along the velocity, this many seconds of travel
     float emissionRate = 10.0f;    // particles per second while playing
     int burstCount = 0;            // emitted at once on Play
     int maxParticles = 1000;

@@ -72,6 +72,9 @@ struct BillboardParticle {
     float size = 1.0f;         // full width
     glm::vec4 color{1.0f};
     float rotation = 0.0f;  // radians around the view axis
+    // Non-zero: drawn as a streak this long along this world direction (rain, blown sand)
+    // instead of a round sprite; size is then its width.
+    glm::vec3 stretch{0.0f};
 };
 
 struct ParticleBatch {

@@ -231,6 +231,18 @@ TEST_F(GlBackendTest, ParticlesAndTrailsFaceTheCamera) {
     EXPECT_GT(c.b, 0.95f);  // added onto the blue background
     EXPECT_TRUE(Near(FromBytes(img.at(2, 2)), kBackground));
 
+    // A rain drop: a thin streak along its fall, not a disc.
+    BillboardParticle drop{{0, 0, 0}, 0.2f, {1, 1, 1, 1}, 0.0f};
+    drop.stretch = {0, 2.5f, 0};
+    std::vector<BillboardParticle> rain = {drop};
+    CameraPass rainPass = Pass();
+    rainPass.particles.push_back({&additive, rain});
+    img = Render(rainPass);
+    int dy = int(kHeight / 2 * (1.0f / 5.0f) / std::tan(glm::radians(30.0f)));
+    EXPECT_GT(FromBytes(img.at(kWidth / 2, kHeight / 2 - dy)).r, 0.5f);
+    EXPECT_GT(FromBytes(img.at(kWidth / 2, kHeight / 2 + dy)).r, 0.5f);
+    EXPECT_LT(FromBytes(img.at(kWidth / 2 + dy, kHeight / 2)).r, 0.1f);
+
     std::vector<TrailPoint> trail = {{{-3, 0, 0}, 0.6f, {1, 0, 0, 1}},
                                      {{0, 0, 0}, 0.6f, {1, 0, 0, 1}},
                                      {{3, 0, 0}, 0.6f, {1, 0, 0, 1}}};

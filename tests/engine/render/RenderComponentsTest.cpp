@@ -193,6 +193,10 @@ TEST_F(RenderSceneTest, ParticlesBurstFallAndDie) {
     // Free fall from rest: v = g t in steps, about 2.45 m after half a second with one step.
     EXPECT_LT(out[0].position.y, 5.0f - 2.0f);
     EXPECT_NEAR(out[0].color.a, 0.5f, 1e-4f);  // halfway to the end colour's alpha 0
+    EXPECT_EQ(out[0].stretch, glm::vec3(0.0f));
+    ps->lengthScale = 0.1f;  // rain: streaks along the fall
+    ps->Billboards(out);
+    EXPECT_LT(out[0].stretch.y, -0.4f);
     EXPECT_EQ(system_->BuildPass(*camera_).particles.size(), 1u);
     ps->Simulate(0.6f);
     EXPECT_EQ(ps->particleCount(), 0);
