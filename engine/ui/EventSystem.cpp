@@ -152,17 +152,16 @@ void EventSystem::Down(Pointer& p, Vector2 pos) {
     d.dragging = false;
     d.useDragThreshold = true;
     d.eligibleForClick = true;
-    GameObject* hit = RaycastTop(pos);
-    p.enter = hit;
-    p.rawPress = hit;
-    Hover(p, hit);
-    GameObject* downHandler = FindHandler<IPointerDownHandler>(hit);
+    // Handlers may destroy what was hit: it is read back through its handle after each.
+    p.enter = p.rawPress = RaycastTop(pos);
+    Hover(p, p.enter.get());
+    GameObject* downHandler = FindHandler<IPointerDownHandler>(p.enter.get());
     p.press = downHandler;
     Load(p);
     Execute<IPointerDownHandler>(downHandler, "OnPointerDown",
                                  [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!downHandler) p.press = FindHandler<IPointerClickHandler>(hit);
-    p.drag = FindHandler<IDragHandler>(hit);
+    if (p.press.unset()) p.press = FindHandler<IPointerClickHandler>(p.enter.get());
+    p.drag = FindHandler<IDragHandler>(p.enter.get());
     Load(p);
     Execute<IInitializePotentialDragHandler>(
         p.drag.get(), "OnInitializePotentialDrag",
@@ -176,17 +175,16 @@ void EventSystem::Move(Pointer& p, Vector2 pos) {
     if (!p.pressed) return;
     p.enter = RaycastTop(pos);
     Hover(p, p.enter.get());
-    GameObject* drag = p.drag.get();
-    if (!drag) return;
+    if (!p.drag.get()) return;
     Load(p);
     if (!d.dragging &&
         (!d.useDragThreshold || glm::length(pos - d.pressPosition) >= pixelDragThreshold)) {
-        Execute<IBeginDragHandler>(drag, "OnBeginDrag",
+        Execute<IBeginDragHandler>(p.drag.get(), "OnBeginDrag",
                                    [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
     }
     if (!d.dragging) return;
-    if (GameObject* press = p.press.get(); press != drag) {
+    if (GameObject* press = p.press.get(); press != p.drag.get()) {
         // A drag on something else cancels the press: no click at the release.
         Load(p);
         Execute<IPointerUpHandler>(press, "OnPointerUp",
@@ -203,19 +201,18 @@ GameObject* EventSystem::Up(Pointer& p, Vector2 pos) {
     PointerEventData& d = p.data;
     d.delta = pos - d.position;
     d.position = pos;
-    GameObject* hit = RaycastTop(pos);
-    p.enter = hit;
+    p.enter = RaycastTop(pos);
     Load(p);
     Execute<IPointerUpHandler>(p.press.get(), "OnPointerUp",
                                [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clicked = nullptr;
+    Ref<GameObject> clicked;  // the click's handlers may destroy it
     GameObject* press = p.press.get();
-    if (press && d.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
+    if (press && d.eligibleForClick && FindHandler<IPointerClickHandler>(p.enter.get()) == press) {
         ++d.clickCount;
+        clicked = press;
         Load(p);
         Execute<IPointerClickHandler>(press, "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-        clicked = press;
     }
     if (d.dragging) {
         Load(p);
@@ -229,7 +226,7 @@ GameObject* EventSystem::Up(Pointer& p, Vector2 pos) {
     p.press = p.rawPress = p.drag = nullptr;
     Load(p);
     if (d.pointerId != kMousePointer) Hover(p, nullptr);  // a lifted finger is over nothing
-    return clicked;
+    return clicked.get();
 }
 
 void EventSystem::Hover(Pointer& p, GameObject* hit) {

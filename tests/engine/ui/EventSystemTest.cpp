@@ -113,6 +113,22 @@ TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndTheNextTapStillWorks) {
     EXPECT_FALSE(events_->anyPointerPressed());
 }
 
+TEST_F(EventSystemTest, HandlersMayDestroyTheirWidgetOnTheSpot) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* once = MakeButton("Once", canvas, 0, 0, 100, 100);
+    once->GetComponent<Button>()->onClick.AddListener([&] { engine_.DestroyImmediate(once); });
+    GameObject* popup = MakeImage("Popup", canvas, 200, 0, 300, 100);
+    auto* probe = popup->AddComponent<PointerProbe>();
+    EXPECT_EQ(Click({50, 50}), nullptr) << "gone by the time the click is reported";
+    EXPECT_EQ(GameObject::Find("Canvas/Once"), nullptr);
+    // Destroyed while pressed: the release finds nothing and nothing breaks.
+    events_->PointerDown({250, 50});
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"down"}));
+    engine_.DestroyImmediate(popup);
+    EXPECT_EQ(events_->PointerUp({250, 50}), nullptr);
+    EXPECT_FALSE(events_->anyPointerPressed());
+}
+
 TEST_F(EventSystemTest, ReleasingAwayFromTheButtonIsNoClick) {
     GameObject* canvas = MakeCanvas("Canvas");
     MakeButton("Next", canvas, 0, 0, 100, 100);
