@@ -36,7 +36,7 @@ ANIMALS = [
     {"name": "Wolf", "file": "wolf", "mesh": M % "wolf", "length": 1.6, "zombie": True,
      "eyes": ("Head", (0.13, 1.93, -1.5)),
      "texture": T % "animal_wolf_grey.png",
-     "clips": clips("wolf_idle_01", "wolf_walk", "wolf_run", "wolf_death_01",
+     "clips": clips("wolf_idle_02", "wolf_walk", "wolf_run", "wolf_death_01",
                     "wolf_attack_01")},
     {"name": "Boar", "file": "boar", "mesh": M % "animal_boar", "length": 1.5,
      "texture": T % "animal_boar_01.png",

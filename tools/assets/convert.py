@@ -2,6 +2,7 @@
 """Builds content/ from Debian's freely licensed game data packages (see content/CREDITS.md).
 
     tools/assets/convert.py [--out content] [--only animals,props,skies,terrain,sounds,fonts]
+                            [--library]
 
 Needs the packages 0ad-data, castle-game-engine-doc, cube2-data, redeclipse-data,
 lugaru-data, fonts-b612, fonts-bebas-neue, fonts-dseg and fonts-dejavu-core installed. Python 3
@@ -37,9 +38,14 @@ def main():
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..",
                                                   "content"))
     ap.add_argument("--only", default=ALL)
-    # The library (prefabs, materials, environments.json) is written with animals and props.
+    # The library (prefabs, materials, environments.json) is the starting point others build
+    # on: it is written only when asked for, and then needs the animals in the same run.
+    ap.add_argument("--library", action="store_true",
+                    help="also (re)write prefabs/, materials/ and environments.json")
     args = ap.parse_args()
     parts = set(args.only.split(","))
+    if args.library and "animals" not in parts:
+        ap.error("--library needs the animals")
     out = os.path.abspath(args.out)
     log = []
     zf = zipfile.ZipFile(ZIP) if parts & {"animals", "props", "skies", "sounds"} else None
@@ -75,7 +81,7 @@ def main():
         statics.sounds(zf, lambda rel, data: write(out, rel, data, log))
     if "fonts" in parts:
         statics.fonts(lambda rel, data: write(out, rel, data, log))
-    if "animals" in parts and "props" in parts:
+    if args.library:
         library.write_library(lambda rel, data: write(out, rel, data, log), infos)
     if parts == set(ALL.split(",")):
         credits.write_credits(lambda rel, data: write(out, rel, data, log), infos)

@@ -107,7 +107,7 @@ TERRAIN = {
                "_Layer0Tiling": 60, "_Layer1": "textures/terrain/forest_mountain.jpg",
                "_Layer1Tiling": 30, "_Layer3": "textures/terrain/forest_mud.jpg",
                "_Layer3Tiling": 60, "_SlopeStart": 0.25, "_SlopeEnd": 0.45,
-               "_LowStart": 0.5, "_LowEnd": 2.0},
+               "_LowStart": -4.0, "_LowEnd": -1.0},
     "Desert": {"shader": "Terrain", "_Layer0": "textures/terrain/desert_sand.jpg",
                "_Layer0Tiling": 50, "_Layer1": "textures/terrain/desert_mountain.jpg",
                "_Layer1Tiling": 25, "_SlopeStart": 0.3, "_SlopeEnd": 0.55},

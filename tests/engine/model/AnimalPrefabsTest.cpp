@@ -12,6 +12,7 @@
 #include "engine/content/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/core/TypeInfo.hpp"
 #include "engine/model/ModelImporter.hpp"
 #include "engine/model/ModelInstance.hpp"
 #include "engine/render/Renderer.hpp"
@@ -49,6 +50,30 @@ Bounds PosedBounds(const SkinnedMeshRenderer& r) {
     return b;
 }
 
+// The game adds its own components to these prefabs (damage, hit zones); this program links
+// only the engine, so the prefab is built without the component types it does not know.
+void DropUnknownComponents(nlohmann::json& spec) {
+    if (auto it = spec.find("components"); it != spec.end() && it->is_array()) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (auto& c : *it)
+            if (c.contains("type") && c["type"].is_string() &&
+                TypeRegistry::Get().Find(c["type"].get<std::string>()))
+                kept.push_back(c);
+        *it = kept;
+    }
+    if (auto it = spec.find("children"); it != spec.end() && it->is_array())
+        for (auto& child : *it) DropUnknownComponents(child);
+}
+
+GameObject* BuildPrefab(Engine& engine, const std::string& name) {
+    nlohmann::json spec = Content::PrefabSpec(name);
+    DropUnknownComponents(spec);
+    ObjectBuilder builder("prefabs/" + name + ".json", Content::Root());
+    auto roots = builder.Build(nlohmann::json::array({spec}));
+    engine.AttachRoots(roots, engine.activeScene());
+    return roots.front();
+}
+
 class AnimalPrefabsTest : public ::testing::TestWithParam<std::string> {
   protected:
     AnimalPrefabsTest() {
@@ -78,9 +103,7 @@ const std::map<std::string, Size> kSizes = {
 
 TEST_P(AnimalPrefabsTest, LoadsAndSamplesEveryClip) {
     const std::string name = GetParam();
-    GameObject* prefab = Content::Prefab(name);
-    ASSERT_TRUE(prefab);
-    GameObject* animal = engine_.Instantiate(*prefab);
+    GameObject* animal = BuildPrefab(engine_, name);
 
     auto* anim = animal->GetComponent<Animation>();
     auto* model = animal->GetComponent<ModelInstance>();
@@ -158,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Species, AnimalPrefabsTest, ::testing::ValuesIn(ListOf(
 class ZombiePrefabsTest : public AnimalPrefabsTest {};
 
 TEST_P(ZombiePrefabsTest, RetintedWithGlowingEyesOnTheHead) {
-    GameObject* zombie = engine_.Instantiate(*Content::Prefab(GetParam()));
+    GameObject* zombie = BuildPrefab(engine_, GetParam());
     engine_.RunFrames(1, 1.0 / 60);
     auto* skin = zombie->GetComponentInChildren<SkinnedMeshRenderer>();
     auto* model = zombie->GetComponent<ModelInstance>();
@@ -200,7 +223,7 @@ TEST(PropPrefabs, EveryEnvironmentDressingBuildsItsMeshes) {
         EXPECT_EQ(envs[i]["name"], order[i]);
         for (const auto& p : envs[i]["props"]) {
             SCOPED_TRACE(p.get<std::string>());
-            GameObject* prop = engine.Instantiate(*Content::Prefab(p));
+            GameObject* prop = BuildPrefab(engine, p);
             engine.RunFrames(1, 1.0 / 60);
             auto* r = prop->GetComponentInChildren<MeshRenderer>();
             ASSERT_TRUE(r && r->drawnMesh());
