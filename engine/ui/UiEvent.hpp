@@ -48,10 +48,10 @@ class UiEvent {
 
     void Invoke(A... args) const {
         Value v = EventValue(args...);
-        // Copies: a call may change the lists (or destroy the widget that owns them).
+        // Both lists copied first: a call may change them, or destroy the widget owning them.
         const std::vector<UiBinding> calls = bindings;
-        for (const UiBinding& b : calls) b.Invoke(v);
         const std::vector<Listener> ls = listeners_;
+        for (const UiBinding& b : calls) b.Invoke(v);
         for (const Listener& l : ls) l(args...);
     }
 

@@ -116,11 +116,15 @@ TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndTheNextTapStillWorks) {
 TEST_F(EventSystemTest, HandlersMayDestroyTheirWidgetOnTheSpot) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* once = MakeButton("Once", canvas, 0, 0, 100, 100);
-    once->GetComponent<Button>()->onClick.AddListener([&] { engine_.DestroyImmediate(once); });
+    int after = 0;
+    auto* onceButton = once->GetComponent<Button>();
+    onceButton->onClick.AddListener([&] { engine_.DestroyImmediate(once); });
+    onceButton->onClick.AddListener([&] { ++after; });
     GameObject* popup = MakeImage("Popup", canvas, 200, 0, 300, 100);
     auto* probe = popup->AddComponent<PointerProbe>();
     EXPECT_EQ(Click({50, 50}), nullptr) << "gone by the time the click is reported";
     EXPECT_EQ(GameObject::Find("Canvas/Once"), nullptr);
+    EXPECT_EQ(after, 1) << "the listeners after the one that destroyed the button still ran";
     // Destroyed while pressed: the release finds nothing and nothing breaks.
     events_->PointerDown({250, 50});
     EXPECT_EQ(probe->events, (std::vector<std::string>{"down"}));
