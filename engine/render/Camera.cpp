@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/LayerMask.hpp"
 #include "engine/core/Reflect.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,12 +24,50 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("depth", &Camera::depth)
-        .field("cullingMask", &Camera::cullingMask)
         .field("clearFlags", &Camera::clearFlags)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("rect", &Camera::rect)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize);
+    // The mask as a number, "Everything", "Nothing", a list of layer names, or
+    // {"except": [names]} for every layer but those.
+    FieldInfo mask;
+    mask.name = "cullingMask";
+    mask.typeName = "layer mask";
+    mask.read = [](void* owner, const json& j, ReadContext& ctx) {
+        auto names = [&](const json& list) {
+            if (!list.is_array()) ctx.Fail("a list of layer names is expected");
+            int bits = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                JsonPathScope at(ctx, i);
+                if (!list[i].is_string()) ctx.Fail("a layer name is expected");
+                int layer = LayerMask::NameToLayer(list[i].get<std::string>());
+                if (layer < 0) ctx.Fail("unknown layer \"" + list[i].get<std::string>() + "\"");
+                bits |= 1 << layer;
+            }
+            return bits;
+        };
+        int& out = static_cast<Camera*>(owner)->cullingMask;
+        if (j.is_number_integer())
+            out = j.get<int>();
+        else if (j == "Everything")
+            out = -1;
+        else if (j == "Nothing")
+            out = 0;
+        else if (j.is_array())
+            out = names(j);
+        else if (j.is_object() && j.contains("except")) {
+            JsonPathScope at(ctx, "except");
+            out = ~names(j["except"]);
+        } else
+            ctx.Fail(
+                "a layer mask is a number, \"Everything\", \"Nothing\", a list of layer "
+                "names or {\"except\": [...]}");
+    };
+    mask.copy = [](void* d, const void* s, const CloneMap&) {
+        static_cast<Camera*>(d)->cullingMask = static_cast<const Camera*>(s)->cullingMask;
+    };
+    TypeOf<Camera>().fields.push_back(std::move(mask));
 }
 
 std::vector<Camera*>& Camera::Enabled() {

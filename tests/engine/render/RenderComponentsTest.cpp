@@ -1,4 +1,5 @@
 #include "engine/core/Engine.hpp"
+#include "engine/core/LayerMask.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
@@ -349,6 +350,25 @@ TEST_F(RenderContentTest, SceneSettingsWriteFogAndSkyWhenTheSceneWakes) {
     ASSERT_NE(RenderSettings::skybox, nullptr);
     EXPECT_EQ(RenderSettings::skybox->shader, ShaderKind::Sky);
     RenderSettings::Reset();
+}
+
+TEST_F(RenderContentTest, CullingMasksByLayerName) {
+    LayerMask::SetName(8, "Animals");
+    LayerMask::SetName(9, "Rifle");
+    auto* cam = engine_.CreateGameObject("AnimalCamera")->AddComponent<Camera>();
+    struct Case {
+        nlohmann::json value;
+        int mask;
+    };
+    for (const Case& c : {Case{{"Animals"}, 1 << 8}, Case{{"Animals", "Rifle"}, 3 << 8},
+                          Case{{{"except", {"Rifle"}}}, ~(1 << 9)}, Case{"Everything", -1},
+                          Case{"Nothing", 0}, Case{256, 256}}) {
+        EXPECT_EQ(Read(*cam, "cullingMask", c.value), "") << c.value;
+        EXPECT_EQ(cam->cullingMask, c.mask) << c.value;
+    }
+    EXPECT_NE(Read(*cam, "cullingMask", {"Birds"}).find("unknown layer \"Birds\""),
+              std::string::npos);
+    EXPECT_EQ(engine_.Instantiate(cam->gameObject())->GetComponent<Camera>()->cullingMask, 256);
 }
 
 TEST_F(RenderContentTest, CloningSharesAssetsAndCopiesSettings) {
