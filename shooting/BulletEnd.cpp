@@ -2,6 +2,7 @@
 // camera lets go of it and the flight is no longer followed; the rifle then gives the view back
 // to its cameras and restores full speed.
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
 #include "kits/bullettime/ActionBullet.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/follow.hpp"
@@ -9,6 +10,10 @@
 namespace {
 
 void OnBulletGone(engine::GameObject&) {
+    if (Gun* gun = Gun::instance.get()) {
+        if (engine::Camera* cam = gun->followCam.get()) cam->transform().SetParent(nullptr, true);
+        gun->tempChk = false;
+    }
     follow::followChk = false;
 }
 

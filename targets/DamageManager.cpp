@@ -5,10 +5,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/model/ModelInstance.hpp"
 #include "hud/GamePlay_UI_Handler_KT1.hpp"
 #include "level/GameManager.hpp"
 #include "menus/LevelSelection1_KT1.hpp"
 #include "state/Coins.hpp"
+#include "targets/DeadBody.hpp"
 #include "targets/ScoreManager.hpp"
 
 LONGSHOT_COMPONENT(DamageManager, engine::Behaviour)
@@ -29,7 +31,8 @@ void DamageManager::Awake() {
 }
 
 void DamageManager::Start() {
-    isDead = false;
+    // A target killed before its first frame stays dead: its kill must not be paid twice.
+    if (hp >= 1) isDead = false;
 }
 
 void DamageManager::ApplyDamage(int damage, engine::Vector3 velosity, float distance, int suffix) {
@@ -80,6 +83,9 @@ void DamageManager::Dead(int suffix) {
         engine::Transform& t = transform();
         engine::GameObject* body =
             engine::Instantiate(*deadbody[size_t(suffix)], t.position(), t.rotation());
+        // A template made for any species wears this one's model.
+        if (auto* dead = body->GetComponent<DeadBody>())
+            if (auto* living = GetComponent<engine::ModelInstance>()) dead->Dress(*living);
         CopyTransformsRecurse(t, *body);
         engine::Destroy(body, 5.f);
         engine::Destroy(&gameObject(), 1.f);

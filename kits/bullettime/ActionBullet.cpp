@@ -33,7 +33,8 @@ void ActionBullet::Reflect(engine::TypeBuilder<ActionBullet>& t) {
         .field("IgnoreTag", &ActionBullet::IgnoreTag)
         .field("ParticleHit", &ActionBullet::ParticleHit)
         .field("ParticleSticky", &ActionBullet::ParticleSticky)
-        .field("ParticleLife", &ActionBullet::ParticleLife);
+        .field("ParticleLife", &ActionBullet::ParticleLife)
+        .order(kExecutionOrder);
 }
 
 CameraPreset* ActionBullet::preset() const {
@@ -149,7 +150,10 @@ void ActionBullet::Handle(const RaycastHit& hit, Vector3 dir, bool atRelease) {
         if (target->ParticleHit)
             SpawnEffect(*target->ParticleHit, hit, struck.transform().rotation());
         if (!atRelease && preset_) preset_->TargetHited(*this, *target, hit.point);
-        transform().SetPosition(hit.point);
+        // At the struck point, 10 cm short of the surface: rays cast from the bullet in the rest
+        // of this step must still see what it struck, and a ray starting within the physics
+        // margin of a shape does not.
+        transform().SetPosition(hit.point - dir * kSurfaceGap);
         if (zone) zone->OnHit(hit, *this);
         if (hit.collider)
             hit.collider->gameObject().SendMessageUpwards("ApplyDamage", float(Damage));

@@ -28,6 +28,9 @@ class ActionBullet : public engine::Behaviour {
   public:
     // Every layer except 2, 4, 26, 27 and 29 (ignore-raycast, water and walk-through layers).
     static constexpr int kHitMask = static_cast<int>(0xD3FFFFEBu);
+    // The flight runs its physics step before the bullet's other components.
+    static constexpr int kExecutionOrder = -50;
+    static constexpr float kSurfaceGap = 0.1f;
 
     float Speed = 790.f;
     float LifeTime = 3.f;              // game seconds
