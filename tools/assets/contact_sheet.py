@@ -102,6 +102,13 @@ def main():
                                                  "rotation": [0, 200, 0]}})
     zombies["objects"].append(camera([0, 2.0, -6], [8, 0, 0], 50))
     scenes["ContactSheetZombies"] = zombies
+    close = {"objects": [settings("Forest"), ground("Forest"), sun([40, -30, 0])]}
+    for i, (a, rot) in enumerate([("Stag", 250), ("Deer", 110), ("Fox", 200)]):
+        close["objects"].append({"prefab": a, "name": a,
+                                 "transform": {"position": [-1.6 + i * 1.8, 0, 2.5],
+                                               "rotation": [0, rot, 0]}})
+    close["objects"].append(camera([0, 1.3, -2.2], [8, 0, 0], 50))
+    scenes["ContactSheetCloseUp"] = close
     runner = [] if os.environ.get("DISPLAY") else [shutil.which("xvfb-run") or "xvfb-run", "-a",
                                                    "-s", "-screen 0 1280x720x24"]
     for name, scene in scenes.items():
