@@ -96,9 +96,14 @@ const ImDrawData* UiDrawer::Build(const ui::UiDrawList& list, float deltaTime) {
         if (!item.sprite.empty()) {
             std::string error;
             auto tex = RenderAssets::Texture(nlohmann::json(item.sprite), contentRoot_, &error);
-            if (tex && !tex->cube)
+            if (tex && !tex->cube) {
+                // UI pictures stop at their edges: no wrapping of the opposite border in.
+                if (tex->wrap != TextureWrap::Clamp) {
+                    tex->wrap = TextureWrap::Clamp;
+                    tex->MarkChanged();
+                }
                 texture = tex.get();
-            else if (missingSprites_.insert(item.sprite).second)
+            } else if (missingSprites_.insert(item.sprite).second)
                 LogWarning("UI: sprite {} not drawn: {}", item.sprite, error);
         }
         Rect r = item.rect;
