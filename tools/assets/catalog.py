@@ -171,6 +171,12 @@ SOUNDS = [
     ("redeclipse-data", RE + "interface/change.ogg", "ui/change.ogg"),
 ]
 
+# Pictures taken as they are: (package, path, file under content/textures/, author, licence).
+PICTURES = [
+    ("redeclipse-data", "/usr/share/games/redeclipse/data/textures/hud/zoom.png",
+     "hud/scope_overlay.png", "Red Eclipse Team", "CC-BY-SA-3.0 or later"),
+]
+
 FONTS = [
     ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf"),
     ("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf"),

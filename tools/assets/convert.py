@@ -77,6 +77,7 @@ def main():
         statics.skies(zf, lambda rel, data: write(out, rel, data, log))
     if "terrain" in parts:
         statics.terrain(lambda rel, data: write(out, rel, data, log))
+        statics.pictures(lambda rel, data: write(out, rel, data, log))
     if "sounds" in parts:
         statics.sounds(zf, lambda rel, data: write(out, rel, data, log))
     if "fonts" in parts:

@@ -95,6 +95,11 @@ def write_credits(write, infos):
                         "CryHam (terrain textures pack from Stunt Rally 2.3, opengameart.org)",
                         "CC0", "renamed, otherwise unchanged"))
 
+    out += ["", "## Interface pictures", "", head, rule]
+    for pkg, path, rel, author, licence in catalog.PICTURES:
+        out.append(_row("textures/" + rel, pkg + ": " + path, author, licence,
+                        "renamed, otherwise unchanged"))
+
     out += ["", "## Sounds", "", head, rule]
     for source, path, rel in catalog.SOUNDS:
         author, licence = sound_author(source, path)

@@ -61,6 +61,12 @@ def terrain(write):
             write("textures/terrain/" + rel, f.read())
 
 
+def pictures(write):
+    for _, path, rel, _, _ in catalog.PICTURES:
+        with open(path, "rb") as f:
+            write("textures/" + rel, f.read())
+
+
 def sounds(zf, write):
     for source, path, rel in catalog.SOUNDS:
         if source == "0ad-data":
