@@ -75,8 +75,9 @@ bool Selectable::IsInteractable() const {
 
 Selectable::State Selectable::currentState() const {
     if (!IsInteractable()) return State::Disabled;
-    if (pressed_) return State::Pressed;
-    return hovered_ ? State::Highlighted : State::Normal;
+    // Pressed only while the pointer is still over it: sliding off shows the way out.
+    if (!hovered_) return State::Normal;
+    return pressed_ ? State::Pressed : State::Highlighted;
 }
 
 Color Selectable::currentTint() const {

@@ -227,6 +227,10 @@ TEST_F(WidgetTest, PressedAndDisabledLooksTintTheTargetGraphic) {
     auto* img = buy->GetComponent<Image>();
     events_->PointerDown({100, 100});
     EXPECT_EQ(img->tint(), Color(0.5f, 0.5f, 0.5f, 1));
+    events_->PointerMove({400, 400});  // slid off: no longer shown pressed
+    EXPECT_EQ(button->currentState(), Selectable::State::Normal);
+    events_->PointerMove({100, 100});
+    EXPECT_EQ(button->currentState(), Selectable::State::Pressed);
     events_->PointerUp({100, 100});
     EXPECT_EQ(img->tint(), Color::white());
     button->SetInteractable(false);
