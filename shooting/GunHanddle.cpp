@@ -27,8 +27,8 @@ void GunHanddle::Reflect(engine::TypeBuilder<GunHanddle>& t) {
         .method("HoldBreath", &GunHanddle::HoldBreath)
         .method("SwitchGun", static_cast<void (GunHanddle::*)(int)>(&GunHanddle::SwitchGun))
         .method("SwitchNextGun", static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun))
-        // Before the rifles: their first frame already sees the current one chosen.
-        .order(timescale::kRifleOrder - 10);
+        // Before the time controller and the rifles: they see the current rifle chosen.
+        .order(timescale::kTimeControllerOrder - 10);
 }
 
 void GunHanddle::Start() {

@@ -15,10 +15,12 @@
 //    is the explicit way to end one's own hold and write the new scale in one step.
 // 3. Without a hold, the slowed scale of a followed shot belongs to the time controller and the
 //    rifle: in each frame the time controller's frame step (ramp towards at most 0.5) runs
-//    BEFORE every rifle's frame step (recovery to 1 when no bullet exists). That is fixed with the
-//    engine's execution order: `TimeManager` registers with `kTimeControllerOrder`, `Gun` with
-//    `kRifleOrder` (lower runs first). Hence normal play ends every frame at exactly 1, and a
-//    followed shot's slow motion ends at 1 in the first frame without a bullet.
+//    BEFORE every rifle's frame step (recovery to 1 when no bullet exists), and both run AFTER
+//    every other game Update, so the rest of the game reads the scale the frame began with. That
+//    is fixed with the engine's execution order: `TimeManager` registers with
+//    `.order(timescale::kTimeControllerOrder)`, `Gun` with `kRifleOrder` (lower runs first; the
+//    default is 0). Hence normal play ends every frame at exactly 1, and a followed shot's slow
+//    motion ends at 1 in the first frame without a bullet.
 #include <cstdint>
 
 namespace timescale {
@@ -27,8 +29,8 @@ namespace timescale {
 enum class Holder : uint8_t { LevelStart = 0, Pause, Result, Death };
 
 // Update order of the two per-frame writers (engine execution order: lower runs first).
-inline constexpr int kTimeControllerOrder = 100;
-inline constexpr int kRifleOrder = 200;
+inline constexpr int kTimeControllerOrder = 9000;
+inline constexpr int kRifleOrder = 9100;
 
 // Sets the global time scale to `scale` and holds it for `who` (replacing who's earlier hold).
 void Hold(Holder who, float scale);

@@ -79,7 +79,7 @@ void CharacterMotor::Update() {
 
     Vector3 wanted(flat.x, vy, flat.z);
     if (!controller_) {
-        velocity_ = wanted;
+        velocity_ = Vector3(0.f);  // nothing to move: the motor stands
         return;
     }
     const Vector3 before = transform().position();
