@@ -801,6 +801,14 @@ void GlBackend::EndFrame() {
         // Offscreen: let the frame finish so the time measured is the frame's.
         glFinish();
     }
+    // Driver errors are looked for now and then (glGetError may stall the pipeline) and said
+    // once each, so a broken draw shows in the log without flooding it.
+    if (stats_.frame <= 3 || stats_.frame % 600 == 0) {
+        for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
+            if (reportedErrors_.insert(err).second)
+                LogWarning("OpenGL error {:#x} in frame {}", err, stats_.frame);
+        }
+    }
     FinishStats();
 }
 

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine::gl {
@@ -86,6 +87,7 @@ class GlBackend : public RenderBackend {
     const void* fontPixels_ = nullptr;
     glm::mat3 cubeBasis_{1.0f};
     bool boneWarning_ = false;
+    std::set<GLenum> reportedErrors_;
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
     std::string screenshotError_;

@@ -1,6 +1,8 @@
 #pragma once
 // CPU-side mesh: what a model file or the procedural factory produces and a backend uploads.
-// Triangles are listed counter-clockwise when seen from outside (their front side).
+// The front of a triangle (a, b, c) is the side cross(b - a, c - a) points to: counter-clockwise
+// seen from the front in right-handed terms, the same data the left-handed world and model
+// importers use. The renderer culls backs whatever the handedness of the view.
 #include "engine/render/GpuResource.hpp"
 
 #include <glm/glm.hpp>
