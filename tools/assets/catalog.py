@@ -49,7 +49,8 @@ ANIMALS = [
     {"name": "Lion", "file": "lion", "mesh": M % "animal_lion", "length": 2.8, "zombie": True,
      "eyes": ("head", (0.2, 2.68, -2.38)),
      "texture": T % "animal_lion.png",
-     "clips": clips("lion_idle_01", "lion_walk", "lion_run", "lion_death")},
+     # No attack in the source: the charge (one run cycle, played once) stands in.
+     "clips": clips("lion_idle_01", "lion_walk", "lion_run", "lion_death", "lion_run")},
     {"name": "Zebra", "file": "zebra", "mesh": M % "zebra", "length": 2.4,
      "texture": T % "animal_zebra.dds",
      "clips": clips("zebra_idle", "zebra_walk", "zebra_run", "zebra_death", "zebra_attack")},
@@ -67,7 +68,7 @@ ANIMALS = [
      "clips": clips("rhino_idle", "rhino_walk", "rhino_run", "rhino_death", "rhino_attack")},
     {"name": "Fox", "file": "fox", "mesh": M % "fox", "length": 1.05,
      "texture": T % "animal_fox_red.png",
-     "clips": clips("fox_idle", "fox_walk", "fox_run", "fox_death")},
+     "clips": clips("fox_idle", "fox_walk", "fox_run", "fox_death", "fox_run")},
 ]
 
 

@@ -60,6 +60,8 @@ def write_credits(write, infos):
                   "turned into glTF's frame and scaled to %.2f m long; skin picture decoded "
                   "from DXT and written as PNG of at most %d px" %
                   (", ".join(spec["clips"]), spec["length"], catalog.SKIN_SIZE))
+        if spec["clips"].get("Attack", (None,))[0] == spec["clips"]["Run"][0]:
+            change += "; Attack is the run cycle played once (the source has no attack)"
         if spec.get("parts"):
             change += "; antlers fixed to the head at the file's antler point"
         if "eyes" in spec:

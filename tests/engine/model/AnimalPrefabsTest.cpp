@@ -139,10 +139,7 @@ TEST_P(AnimalPrefabsTest, LoadsAndSamplesEveryClip) {
 
     EXPECT_GT(head->position().z, body->position().z);
 
-    const std::vector<std::string> wanted =
-        name == "Lion" || name == "Fox"
-            ? std::vector<std::string>{"Idle", "Walk", "Run", "Death"}
-            : std::vector<std::string>{"Idle", "Walk", "Run", "Death", "Attack"};
+    const std::vector<std::string> wanted = {"Idle", "Walk", "Run", "Death", "Attack"};
     EXPECT_TRUE(anim->IsPlaying("Idle")) << "Idle plays first";
     for (const std::string& clip : wanted) {
         SCOPED_TRACE(clip);
