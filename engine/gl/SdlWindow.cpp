@@ -36,8 +36,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     w->offscreenSize_ = {options.width, options.height};
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -73,10 +74,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (epoxy_gl_version() < 33) {
+    if (epoxy_gl_version() < (options.gles ? 30 : 33)) {
         if (error)
             *error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-                     std::to_string(epoxy_gl_version() % 10) + " is too old (3.3 needed)";
+                     std::to_string(epoxy_gl_version() % 10) +
+                     (options.gles ? " is too old (ES 3.0 needed)" : " is too old (3.3 needed)");
         SDL_GL_DeleteContext(w->context_);
         SDL_DestroyWindow(w->window_);
         w->context_ = nullptr;

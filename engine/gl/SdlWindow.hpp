@@ -20,6 +20,7 @@ struct WindowOptions {
     bool offscreen = false;  // hidden window, frames only read back
     bool resizable = true;
     int msaaSamples = 0;  // multisampling of the window's own buffer (0 = none)
+    bool gles = false;    // an OpenGL ES 3.0 context (phones) instead of desktop 3.3 core
 };
 
 class SdlWindow {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,9 @@ class GlTest : public ::testing::Test {
         options.offscreen = true;
         options.width = kWidth;
         options.height = kHeight;
+        // LONGSHOT_GLES=1 runs the same tests on an OpenGL ES 3.0 context.
+        const char* gles = std::getenv("LONGSHOT_GLES");
+        options.gles = gles && std::string(gles) == "1";
         backend_ = CreateWindowBackend(options, &error_).release();
     }
     static void TearDownTestSuite() {
