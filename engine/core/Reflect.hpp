@@ -298,6 +298,11 @@ template <typename S>
 class RecordBuilder {
   public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    // The record's name in content error messages ("unknown field of Level").
+    RecordBuilder& name(const char* recordName) {
+        info_.name = recordName;
+        return *this;
+    }
     template <typename F>
     RecordBuilder& field(const char* name, F S::*member) {
         info_.fields.push_back(detail::MakeField<S>(name, member));
