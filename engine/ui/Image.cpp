@@ -14,7 +14,8 @@ LONGSHOT_COMPONENT(Image, Graphic)
 
 void Image::Reflect(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        // "type" names the component in content, so the image kind is "imageType".
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount_)
