@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "engine/animation/AnimationClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -491,7 +492,10 @@ void Reader::ReadAnimations() {
         else if (clip->name == "Death")
             clip->wrapMode = WrapMode::ClampForever;
         for (const auto& ch : ga.channels) {
-            if (ch.target_node < 0 || size_t(ch.target_node) >= model_->nodes.size()) continue;
+            // Only nodes in the scene's tree have a path (a curve with "" would move the root).
+            if (ch.target_node < 0 || size_t(ch.target_node) >= model_->nodes.size() ||
+                model_->nodes[size_t(ch.target_node)].path.empty())
+                continue;
             if (ch.sampler < 0 || size_t(ch.sampler) >= ga.samplers.size()) Fail("bad sampler");
             const auto& s = ga.samplers[size_t(ch.sampler)];
             CurveProperty prop;
@@ -663,9 +667,13 @@ void ModelImporter::ClearCache() {
 std::vector<GameObject*> ModelImporter::Build(const Model& model, GameObject& root) {
     Engine& engine = Engine::Get();
     std::vector<GameObject*> objects(model.nodes.size(), nullptr);
-    auto childNamed = [](Transform& parent, const std::string& n) -> GameObject* {
+    // Reuses a child of that name made earlier (by content or a previous Build), but never
+    // one this Build already gave to another node: sibling nodes may share a name.
+    std::set<GameObject*> claimed;
+    auto childNamed = [&claimed](Transform& parent, const std::string& n) -> GameObject* {
         for (Transform* c : parent.children())
-            if (c->gameObject().name == n) return &c->gameObject();
+            if (c->gameObject().name == n && !claimed.count(&c->gameObject()))
+                return &c->gameObject();
         return nullptr;
     };
     // Parents before children.
@@ -678,6 +686,7 @@ std::vector<GameObject*> ModelImporter::Build(const Model& model, GameObject& ro
         const ModelNode& n = model.nodes[size_t(i)];
         GameObject* go = childNamed(*parent, n.name);
         if (!go) go = engine.CreateGameObject(n.name, parent);
+        claimed.insert(go);
         go->transform().SetLocalPosition(n.position);
         go->transform().SetLocalRotation(n.rotation);
         go->transform().SetLocalScale(n.scale);
@@ -696,7 +705,9 @@ std::vector<GameObject*> ModelImporter::Build(const Model& model, GameObject& ro
             r->sharedMesh = model.SkinnedMesh(int(i));
             const ModelSkin& skin = model.skins[size_t(n.skin)];
             r->bones.clear();
-            for (int j : skin.joints) r->bones.emplace_back(&objects[size_t(j)]->transform());
+            for (int j : skin.joints)  // a joint outside the scene's tree stays unbound
+                r->bones.emplace_back(objects[size_t(j)] ? &objects[size_t(j)]->transform()
+                                                         : nullptr);
             int top = skin.skeleton >= 0 ? skin.skeleton
                                          : (skin.joints.empty() ? -1 : skin.joints.front());
             r->rootBone =

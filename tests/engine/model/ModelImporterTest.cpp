@@ -186,6 +186,28 @@ TEST_F(ModelImporterTest, NodesBecomeObjectsWithNamesAndMirroredPoses) {
         1u);
 }
 
+TEST_F(ModelImporterTest, SiblingsSharingANameStaySeparateAndStrayNodesStayOut) {
+    WriteRig(dir_, [](json& d) {
+        // Two "Antler" children of Hip; and "Stray", in no scene, which the clip also moves.
+        d["nodes"].push_back({{"name", "Antler"}, {"translation", {1, 0, 0}}});
+        d["nodes"].push_back({{"name", "Antler"}, {"translation", {-1, 0, 0}}});
+        d["nodes"].push_back({{"name", "Stray"}});
+        d["nodes"][1]["children"] = {2, 4, 5};
+        d["animations"][0]["channels"].push_back(
+            {{"sampler", 1}, {"target", {{"node", 6}, {"path", "translation"}}}});
+    });
+    ModelPtr model = Rig();
+    ASSERT_TRUE(model);
+    GameObject* stag = engine_.CreateGameObject("Stag");
+    ModelImporter::Build(*model, *stag);
+    ModelImporter::Build(*model, *stag);
+    Transform* hip = stag->transform().Find("Rig/Hip");
+    ASSERT_EQ(hip->children().size(), 3u);
+    ExpectNear(hip->children()[1]->localPosition(), {-1, 0, 0});
+    ExpectNear(hip->children()[2]->localPosition(), {1, 0, 0});
+    for (const auto& curve : model->FindClip("Wag")->curves) EXPECT_FALSE(curve.path.empty());
+}
+
 TEST_F(ModelImporterTest, SkinnedMeshKeepsWeightsBindPosesAndFacing) {
     ModelPtr model = Rig();
     ASSERT_TRUE(model);
