@@ -119,12 +119,17 @@ PROPS = [
 # Environment index order: Snow, Forest, Desert.
 SKIES = [("Snow", "overcast"), ("Forest", "cumulus"), ("Desert", "desert")]
 
-TERRAIN_DIR = "/usr/share/doc/castle-game-engine-doc/examples/terrain/data/textures"
+# Ground pictures (the base layer, the steep-slope layer and the hollows' layer per environment).
+TERRAIN_SIZE = 512
+TT = "art/textures/terrain/types/%s.cached.dds"
 TERRAIN = [
-    ("moss_ground_d.jpg", "forest_moss.jpg"), ("ground_mud2_d.jpg", "forest_mud.jpg"),
-    ("mntn_green_d.jpg", "forest_mountain.jpg"), ("snow_mud_d.jpg", "snow_ground.jpg"),
-    ("mntn_white_d.jpg", "snow_mountain.jpg"), ("island_sand2_d.jpg", "desert_sand.jpg"),
-    ("mntn_yellow_d.jpg", "desert_mountain.jpg"),
+    (TT % "alpine_grass_a.png", "forest_grass.png"),
+    (TT % "alpine_cliff_a.dds", "forest_cliff.png"),
+    (TT % "alpine_dirt.dds", "forest_mud.png"),
+    (TT % "alpine_snow_a.dds", "snow_ground.png"),
+    (TT % "alpine_cliff_snow.dds", "snow_cliff.png"),
+    (TT % "desert_sand_dunes_100.dds", "desert_sand.png"),
+    (TT % "desert_cliff_2.dds", "desert_cliff.png"),
 ]
 
 ZA = "audio/"

@@ -4,7 +4,7 @@
     tools/assets/convert.py [--out content] [--only animals,props,skies,terrain,sounds,fonts]
                             [--library]
 
-Needs the packages 0ad-data, castle-game-engine-doc, cube2-data, redeclipse-data,
+Needs the packages 0ad-data, cube2-data, redeclipse-data,
 lugaru-data, fonts-b612, fonts-bebas-neue, fonts-dseg and fonts-dejavu-core installed. Python 3
 standard library only. Running it again writes the same bytes."""
 import argparse
@@ -48,7 +48,7 @@ def main():
         ap.error("--library needs the animals")
     out = os.path.abspath(args.out)
     log = []
-    zf = zipfile.ZipFile(ZIP) if parts & {"animals", "props", "skies", "sounds"} else None
+    zf = zipfile.ZipFile(ZIP) if parts & {"animals", "props", "skies", "terrain", "sounds"} else None
     names = zf.namelist() if zf else []
 
     infos = {}
@@ -76,7 +76,7 @@ def main():
     if "skies" in parts:
         statics.skies(zf, lambda rel, data: write(out, rel, data, log))
     if "terrain" in parts:
-        statics.terrain(lambda rel, data: write(out, rel, data, log))
+        statics.terrain(zf, lambda rel, data: write(out, rel, data, log))
         statics.pictures(lambda rel, data: write(out, rel, data, log))
     if "sounds" in parts:
         statics.sounds(zf, lambda rel, data: write(out, rel, data, log))

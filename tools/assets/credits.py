@@ -92,10 +92,8 @@ def write_credits(write, infos):
 
     out += ["", "## Terrain", "", head, rule]
     for src, rel in catalog.TERRAIN:
-        out.append(_row("textures/terrain/" + rel,
-                        "castle-game-engine-doc: " + catalog.TERRAIN_DIR + "/" + src,
-                        "CryHam (terrain textures pack from Stunt Rally 2.3, opengameart.org)",
-                        "CC0", "renamed, otherwise unchanged"))
+        out.append(_row("textures/terrain/" + rel, ZIP + ": " + src, WFG[0], WFG[1],
+                        "decoded from DXT, at most %d px, PNG" % catalog.TERRAIN_SIZE))
 
     out += ["", "## Interface pictures", "", head, rule]
     for pkg, path, rel, author, licence in catalog.PICTURES:

@@ -100,17 +100,17 @@ def sky_material(name):
 
 
 TERRAIN = {
-    "Snow": {"shader": "Terrain", "_Layer0": "textures/terrain/snow_ground.jpg",
-             "_Layer0Tiling": 60, "_Layer1": "textures/terrain/snow_mountain.jpg",
-             "_Layer1Tiling": 30, "_SlopeStart": 0.3, "_SlopeEnd": 0.5},
-    "Forest": {"shader": "Terrain", "_Layer0": "textures/terrain/forest_moss.jpg",
-               "_Layer0Tiling": 60, "_Layer1": "textures/terrain/forest_mountain.jpg",
-               "_Layer1Tiling": 30, "_Layer3": "textures/terrain/forest_mud.jpg",
-               "_Layer3Tiling": 60, "_SlopeStart": 0.25, "_SlopeEnd": 0.45,
+    "Snow": {"shader": "Terrain", "_Layer0": "textures/terrain/snow_ground.png",
+             "_Layer0Tiling": 80, "_Layer1": "textures/terrain/snow_cliff.png",
+             "_Layer1Tiling": 40, "_SlopeStart": 0.3, "_SlopeEnd": 0.5},
+    "Forest": {"shader": "Terrain", "_Layer0": "textures/terrain/forest_grass.png",
+               "_Layer0Tiling": 80, "_Layer1": "textures/terrain/forest_cliff.png",
+               "_Layer1Tiling": 40, "_Layer3": "textures/terrain/forest_mud.png",
+               "_Layer3Tiling": 80, "_SlopeStart": 0.25, "_SlopeEnd": 0.45,
                "_LowStart": -4.0, "_LowEnd": -1.0},
-    "Desert": {"shader": "Terrain", "_Layer0": "textures/terrain/desert_sand.jpg",
-               "_Layer0Tiling": 50, "_Layer1": "textures/terrain/desert_mountain.jpg",
-               "_Layer1Tiling": 25, "_SlopeStart": 0.3, "_SlopeEnd": 0.55},
+    "Desert": {"shader": "Terrain", "_Layer0": "textures/terrain/desert_sand.png",
+               "_Layer0Tiling": 60, "_Layer1": "textures/terrain/desert_cliff.png",
+               "_Layer1Tiling": 30, "_SlopeStart": 0.3, "_SlopeEnd": 0.55},
 }
 
 AMBIENCE = {"Snow": ["sounds/ambience/snowstorm.ogg", "sounds/ambience/wind.ogg"],

@@ -55,10 +55,11 @@ def skies(zf, write):
             write("textures/skies/%s/%s.png" % (name.lower(), face), write_png(w, h, px, False))
 
 
-def terrain(write):
+def terrain(zf, write):
     for src, rel in catalog.TERRAIN:
-        with open(os.path.join(catalog.TERRAIN_DIR, src), "rb") as f:
-            write("textures/terrain/" + rel, f.read())
+        w, h, px = decode_dds(zf.read(src))
+        w, h, px = shrink(w, h, px, catalog.TERRAIN_SIZE)
+        write("textures/terrain/" + rel, write_png(w, h, px, keep_alpha=False))
 
 
 def pictures(write):
