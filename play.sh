@@ -9,4 +9,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/app/longshot "$@"
 fi
 echo "no display: running the headless demo"
-exec ./build/app/longshot --headless --autoplay content/demo/demo.autoplay --data-dir "${TMPDIR:-/tmp}/longshot-demo" "$@"
+exec ./build/app/longshot --headless --scene Range --autoplay content/demo/demo.autoplay --data-dir "${TMPDIR:-/tmp}/longshot-demo" "$@"

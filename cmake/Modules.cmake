@@ -1,3 +1,13 @@
+# Heavy headers most files include, compiled once per target.
+set(LONGSHOT_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>
+    <algorithm> <functional> <map> <memory> <string> <unordered_map> <vector>)
+option(LONGSHOT_PCH_ENABLED "Precompile the common headers" ON)
+function(longshot_pch target)
+  if(LONGSHOT_PCH_ENABLED)
+    target_precompile_headers(${target} PRIVATE ${LONGSHOT_PCH} ${ARGN})
+  endif()
+endfunction()
+
 # One static library per folder: every .cpp under the folder is part of it.
 function(longshot_module target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -7,6 +17,7 @@ function(longshot_module target dir)
     # Calls inside a library bind to its own copies of inline code (GLM's math), not to
     # whichever library exported them first; shared data (statics) stays one object.
     target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    longshot_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${ARGN})
@@ -30,6 +41,7 @@ function(longshot_layer target dirs)
     add_library(${target} SHARED ${sources})
     target_link_libraries(${target} PUBLIC ${ARGN})
     target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    longshot_pch(${target})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   else()
     add_library(${target} INTERFACE)
@@ -46,6 +58,7 @@ function(longshot_tests dir)
   endif()
   string(REPLACE "/" "_" name "test_${dir}")
   add_executable(${name} ${sources})
+  longshot_pch(${name} <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE LONGSHOT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
