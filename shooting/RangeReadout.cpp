@@ -1,0 +1,27 @@
+#include "shooting/RangeReadout.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/Reflect.hpp"
+#include "engine/ui/Text.hpp"
+#include "shooting/GunHanddle.hpp"
+
+LONGSHOT_COMPONENT(RangeReadout, engine::Behaviour)
+
+void RangeReadout::Reflect(engine::TypeBuilder<RangeReadout>& t) {
+    t.field("text", &RangeReadout::text).field("guns", &RangeReadout::guns);
+}
+
+void RangeReadout::LateUpdate() {
+    if (!text || !guns) return;
+    const Gun* gun = guns->CurrentGun.get();
+    if (!gun) {
+        text->text = "no rifle";
+        return;
+    }
+    text->text =
+        fmt::format("rifle {}  chamber {}  magazine {}  spare {}  state {}  zoom {}{}",
+                    guns->GunIndex, gun->AmmoIn, gun->Clip,
+                    gun->InfinityAmmo ? std::string("unlimited") : std::to_string(gun->AmmoPack),
+                    gun->gunState, gun->IndexZoom, gun->Zooming ? " scope" : "");
+}

@@ -1,0 +1,113 @@
+// The range scene from content: six rifles from the rifle prefabs, wired to the rig, the HUD
+// widgets and the time controller, each with its own tuning.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/animation/Animation.hpp"
+#include "engine/animation/AnimationSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/SceneManager.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/tween/TweenSystem.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/InstallUI.hpp"
+#include "engine/ui/Slider.hpp"
+#include "shooting/GunHanddle.hpp"
+#include "shooting/TimeManager.hpp"
+#include "state/GameStatics.hpp"
+#include "state/TimeScaleRule.hpp"
+
+namespace {
+
+using namespace engine;
+
+class RangeScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetGameStatics();
+        timescale::Reset();
+        Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content");
+        InstallContent(engine_);
+        InstallInput(engine_);
+        InstallUI(engine_);
+        PhysicsSystem::Ensure();
+        InstallTween(engine_);
+        InstallAnimation(engine_);
+        AudioDeviceOptions audio;
+        audio.forceNull = true;
+        AudioSystem::Install(engine_, audio);
+        SceneManager::LoadBuildList();
+        SceneManager::LoadSceneNow("Range");
+        engine_.RunFrames(3, 1.0 / 60);
+        handle_ = GunHanddle::instance.get();
+        ASSERT_NE(handle_, nullptr);
+    }
+    void TearDown() override {
+        Input::ClearInjected();
+        timescale::Reset();
+        ResetGameStatics();
+    }
+    Engine engine_;
+    GunHanddle* handle_ = nullptr;
+};
+
+TEST_F(RangeScene, SixRiflesEachBetterThanTheLast) {
+    ASSERT_EQ(handle_->Guns.size(), 6u);
+    EXPECT_EQ(handle_->CurrentGun.get(), handle_->Guns[0].get());
+    for (size_t i = 0; i < 6; ++i) {
+        const Gun* g = handle_->Guns[i].get();
+        ASSERT_NE(g, nullptr) << i;
+        SCOPED_TRACE(g->gameObject().name);
+        const char want[] = {'R', 'i', 'f', 'l', 'e', char('0' + i), 0};
+        EXPECT_EQ(g->gameObject().name, want);
+        EXPECT_GE(g->ZoomFOVLists.size(), 6u);
+        EXPECT_TRUE(g->Bullets && g->Shell && g->ShellSpawn && g->SoundGunFire &&
+                    g->SoundBoltStart && g->SoundBoltEnd && g->SoundReloadStart &&
+                    g->SoundReloadEnd);
+        EXPECT_EQ(g->NormalCamera.get(), handle_->FPScamera.get());
+        EXPECT_TRUE(g->mainSlider && g->simpleAim && g->followCam && g->gunCam && g->time);
+        EXPECT_EQ(g->crossHairOwnUse.size(), 3u);
+        EXPECT_EQ(g->Clip, g->ClipSize);
+        auto* anim = g->GetComponent<Animation>();
+        ASSERT_NE(anim, nullptr);
+        for (const char* clip : {"Idle", "Shoot", "Reload", "Bolt"})
+            EXPECT_NE(anim->GetClip(clip), nullptr) << clip;
+        EXPECT_EQ(g->gameObject().activeSelf(), i == 0);
+        if (i == 0) continue;
+        // A better rifle: no slower, no more kick, no smaller magazine, no weaker scope.
+        const Gun* p = handle_->Guns[i - 1].get();
+        EXPECT_LE(g->FireRate, p->FireRate);
+        EXPECT_LT(g->KickPower, p->KickPower);
+        EXPECT_GE(g->ClipSize, p->ClipSize);
+        EXPECT_LT(g->ZoomFOVLists.back(), p->ZoomFOVLists.back());
+        EXPECT_NE(g->SoundGunFire, p->SoundGunFire);
+    }
+}
+
+TEST_F(RangeScene, FireWorksTheBoltAndThrowsACase) {
+    Gun* gun = handle_->CurrentGun.get();
+    engine_.RunFrames(60, 1.0 / 60);  // the first shot waits one FireRate from the start
+    Input::InjectButton("Fire1", true);
+    engine_.RunFrames(1, 1.0 / 60);
+    Input::InjectButton("Fire1", false);
+    EXPECT_EQ(gun->gunState, 1);
+    EXPECT_EQ(gun->AmmoIn, 0);
+    EXPECT_NE(GameObject::Find("Bullet(Clone)"), nullptr);
+    bool shell = false;
+    for (int i = 0; i < 200 && !(gun->gunState == 0 && gun->AmmoIn == 1); ++i) {
+        engine_.RunFrames(1, 1.0 / 60);
+        shell = shell || GameObject::Find("Shell(Clone)");
+    }
+    EXPECT_TRUE(shell);
+    EXPECT_EQ(gun->AmmoIn, 1);
+    EXPECT_EQ(gun->Clip, gun->ClipSize - 1);
+}
+
+}  // namespace
