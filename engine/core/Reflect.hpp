@@ -23,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -338,6 +340,9 @@ class TypeBuilder {
     template <typename F, typename C>
     TypeBuilder& field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
+        // Content uses these keys for the component itself.
+        if (std::string_view(name) == "type" || std::string_view(name) == "enabled")
+            throw std::logic_error(info_.name + ": a field may not be called \"" + name + "\"");
         info_.fields.push_back(detail::MakeField<T, F>(name, static_cast<F T::*>(member)));
         return *this;
     }

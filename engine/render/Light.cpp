@@ -37,7 +37,8 @@ Light* Light::Sun() {
 }
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.field("type", &Light::type)
+    // "type" names the component in content, so the light kind is "lightType".
+    t.field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity);
 }
