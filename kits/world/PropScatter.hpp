@@ -1,0 +1,44 @@
+#pragma once
+// Dresses a terrain with copies of prop prefabs (trees, rocks, grass): when it wakes it puts
+// `count` copies, each of one of `prefabs` picked at random, at random places of an area, each
+// standing on the ground with a random turn and size. The same seed gives the same forest on
+// every run and machine. Copies share their prefab's mesh and material, so the renderer draws
+// each kind in one instanced call. Places under `minHeight` (the water) or above `maxHeight`,
+// and those within `clearRadius` of `clearCenter` (where the player starts), stay empty.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
+#include "kits/world/TerrainGround.hpp"
+
+namespace kits {
+
+class PropScatter : public engine::Component {
+  public:
+    engine::Ref<TerrainGround> ground;
+    std::vector<engine::Ref<engine::GameObject>> prefabs;
+    int count = 100;
+    int seed = 1;
+    // World (x, z) rectangle to fill; an empty one (min == max) means the whole terrain.
+    engine::Vector2 areaMin{0.f};
+    engine::Vector2 areaMax{0.f};
+    float minHeight = -1.0e6f;
+    float maxHeight = 1.0e6f;
+    engine::Vector2 clearCenter{0.f};
+    float clearRadius = 0.f;
+    float minScale = 1.f;
+    float maxScale = 1.f;
+    // How far a copy sinks into the ground, so no root floats over a slope.
+    float sink = 0.1f;
+
+    void Awake() override;
+    // How many copies were placed (places that fell on water or the clearing are skipped).
+    int placed() const { return placed_; }
+    static void Reflect(engine::TypeBuilder<PropScatter>& t);
+
+  private:
+    int placed_ = 0;
+};
+
+}  // namespace kits
