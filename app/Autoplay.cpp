@@ -44,12 +44,20 @@ const std::vector<std::pair<std::string, std::set<std::string>>>& StepKinds() {
         {"expect_pref", {"int", "at_least", "string"}},
         {"expect_time_scale", {"tolerance"}},
         {"expect_log", {}},
+        {"expect_moved", {"at_least"}},
+        {"expect_turned", {"at_least"}},
     };
     return kinds;
 }
 
 bool IsExpectation(const std::string& k) {
     return k.starts_with("expect_");
+}
+
+// Which way an object faces on the ground, in degrees about +Y (0 along +Z).
+float Heading(const GameObject& go) {
+    const engine::Vector3 f = go.transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
 }
 
 std::string Show(const json& j) {
@@ -158,6 +166,9 @@ std::optional<std::string> AutoplayDriver::Validate(const json& step, std::strin
             (step.contains("string") && !str("string")))
             return "\"expect_pref\": a key with one of \"int\": I, \"at_least\": I, \"string\": S";
     }
+    if ((kind == "expect_moved" || kind == "expect_turned") &&
+        !(str(kind.c_str()) && nonneg("at_least")))
+        return "\"" + kind + "\": a path with \"at_least\": a number";
     if (kind == "expect_time_scale" &&
         !(num("expect_time_scale") && (!step.contains("tolerance") || nonneg("tolerance"))))
         return "\"expect_time_scale\": a number, with an optional \"tolerance\"";
@@ -263,6 +274,25 @@ std::optional<std::pair<std::string, std::string>> AutoplayDriver::Check(const j
     } else if (spec.contains("expect_log")) {
         std::string want = spec["expect_log"];
         if (!engine::LogContains(want)) return R{"a log line containing \"" + want + "\"", "none"};
+    } else if (spec.contains("expect_moved") || spec.contains("expect_turned")) {
+        const bool moved = spec.contains("expect_moved");
+        const std::string path = spec[moved ? "expect_moved" : "expect_turned"];
+        const double want = spec["at_least"];
+        const std::string what =
+            moved ? fmt::format("object {} moved at least {} along the ground", path, want)
+                  : fmt::format("object {} turned at least {} degrees", path, want);
+        GameObject* go = FindByPath(path);
+        auto start = startPoses_.find(path);
+        if (!go) return R{what, "no such object"};
+        if (start == startPoses_.end()) return R{what, "no such object when the script started"};
+        if (moved) {
+            const engine::Vector3 d = go->transform().position() - start->second.position;
+            const double got = std::hypot(d.x, d.z);
+            if (got < want) return R{what, fmt::format("{:.3f}", got)};
+        } else {
+            double got = std::fabs(std::remainder(Heading(*go) - start->second.heading, 360.0));
+            if (got < want) return R{what, fmt::format("{:.3f} degrees", got)};
+        }
     }
     return std::nullopt;
 }
@@ -314,7 +344,23 @@ bool AutoplayDriver::StartStep(const Step& s) {
     return true;
 }
 
+void AutoplayDriver::TakeStartPoses() {
+    for (const Step& s : steps_) {
+        const json& spec = s.kind == "until" ? s.spec["until"] : s.spec;
+        for (const char* k : {"expect_moved", "expect_turned"}) {
+            if (!spec.contains(k)) continue;
+            const std::string path = spec[k];
+            if (GameObject* go = FindByPath(path))
+                startPoses_[path] = {go->transform().position(), Heading(*go)};
+        }
+    }
+}
+
 bool AutoplayDriver::BeforeFrame() {
+    if (!posesTaken_) {
+        TakeStartPoses();
+        posesTaken_ = true;
+    }
     while (!done_ && index_ < steps_.size()) {
         const Step& s = steps_[index_];
         const std::string& k = s.kind;

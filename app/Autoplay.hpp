@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ class AutoplayDriver {
     // Evaluates an expectation; returns "" when it holds, else "expected ..., got ..." parts.
     std::optional<std::pair<std::string, std::string>> Check(const nlohmann::json& spec);
     bool StartStep(const Step& s);
+    // Where the objects that expect_moved / expect_turned name stand before the first frame.
+    void TakeStartPoses();
     void FinishStep(const Step& s);
 
     std::string file_;
@@ -77,6 +80,12 @@ class AutoplayDriver {
     int exitCode_ = 0;
     bool done_ = false;
     std::string failure_;
+    struct Pose {
+        engine::Vector3 position{0.f};
+        float heading = 0.f;
+    };
+    std::map<std::string, Pose> startPoses_;
+    bool posesTaken_ = false;
 };
 
 // Finds an object by its path of names from a root of the active scene or of the scene that

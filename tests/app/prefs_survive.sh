@@ -12,7 +12,7 @@ cat > "$dir/write.autoplay" <<'EOS'
 {"set_pref": "claimTime", "string": "12/23/2026 05:00:00"}
 {"real_seconds": 600}
 EOS
-"$bin" --headless --real-time --data-dir "$dir/data" --autoplay "$dir/write.autoplay" >"$dir/run1.log" 2>&1 &
+"$bin" --headless --real-time --scene Boot --data-dir "$dir/data" --autoplay "$dir/write.autoplay" >"$dir/run1.log" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do
   grep -q "scene .* loaded" "$dir/run1.log" 2>/dev/null && break
@@ -27,7 +27,7 @@ cat > "$dir/read.autoplay" <<'EOS'
 {"expect_pref": "Coins", "int": 4242}
 {"expect_pref": "claimTime", "string": "12/23/2026 05:00:00"}
 EOS
-"$bin" --headless --data-dir "$dir/data" --autoplay "$dir/read.autoplay" >"$dir/run2.log" 2>&1 ||
+"$bin" --headless --scene Boot --data-dir "$dir/data" --autoplay "$dir/read.autoplay" >"$dir/run2.log" 2>&1 ||
   { cat "$dir/run2.log"; fail "the killed game's writes were lost"; }
 if command -v sqlite3 >/dev/null; then
   [ "$(sqlite3 "$dir/data/prefs.db" "select int_value from prefs where key='Coins'")" = 4242 ] ||
@@ -37,10 +37,10 @@ fi
 head -c 4096 /dev/urandom >"$dir/data/prefs.db"
 rm -f "$dir/data/prefs.db-wal" "$dir/data/prefs.db-shm"
 cp "$dir/data/prefs.db" "$dir/garbage"
-"$bin" --headless --frames 3 --data-dir "$dir/data" >"$dir/run3.log" 2>&1 || { cat "$dir/run3.log"; fail "did not start on garbage"; }
+"$bin" --headless --scene Boot --frames 3 --data-dir "$dir/data" >"$dir/run3.log" 2>&1 || { cat "$dir/run3.log"; fail "did not start on garbage"; }
 grep -q "prefs.db.unreadable-" "$dir/run3.log" || { cat "$dir/run3.log"; fail "no log line names the kept file"; }
 kept=$(ls "$dir/data"/prefs.db.unreadable-* | head -n 1)
 cmp -s "$kept" "$dir/garbage" || fail "the kept file is not the garbage byte for byte"
-"$bin" --headless --data-dir "$dir/data" --autoplay <(echo '{"expect_pref": "Coins", "int": 0}') >/dev/null 2>&1 ||
+"$bin" --headless --scene Boot --data-dir "$dir/data" --autoplay <(echo '{"expect_pref": "Coins", "int": 0}') >/dev/null 2>&1 ||
   fail "the fresh store is not empty"
 echo ok
