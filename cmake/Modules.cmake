@@ -2,8 +2,11 @@
 set(LONGSHOT_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>
     <algorithm> <functional> <map> <memory> <string> <unordered_map> <vector>)
 option(LONGSHOT_PCH_ENABLED "Precompile the common headers" ON)
+# Only where enough files share it: the header itself costs as much as several files.
 function(longshot_pch target)
-  if(LONGSHOT_PCH_ENABLED)
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  if(LONGSHOT_PCH_ENABLED AND count GREATER_EQUAL 6)
     target_precompile_headers(${target} PRIVATE ${LONGSHOT_PCH} ${ARGN})
   endif()
 endfunction()
