@@ -67,7 +67,7 @@ void ActionBullet::Release() {
     rb->isKinematic = false;
     rb->velocity = releaseDir_ * Speed;
     body_ = rb;
-    engine::Destroy(&gameObject(), LifeTime);
+    StartCoroutine(Expire());
 
     if (TestPath(pointShoot, releaseDir_, DetectLength, true)) return;
     if (UseGravity) return;
@@ -177,11 +177,30 @@ void ActionBullet::Finish() {
         rb->velocity = Vector3(0);
         rb->isKinematic = true;
     }
+    StartCoroutine(GoAtEndOfFrame());
+}
+
+engine::Routine ActionBullet::Expire() {
+    co_await engine::WaitForSeconds{LifeTime};
+    if (!finished_) co_await GoAtEndOfFrame();
+}
+
+// The game hears of the end while the bullet and what rides on it (the follow camera) still
+// exist; the bullet goes right after, in the same frame.
+engine::Routine ActionBullet::GoAtEndOfFrame() {
+    co_await engine::WaitForEndOfFrame{};
+    NotifyGone();
     engine::Destroy(&gameObject());
 }
 
-void ActionBullet::OnDestroy() {
+void ActionBullet::NotifyGone() {
+    if (notified_) return;
+    notified_ = true;
     if (OnBulletDestroyed) OnBulletDestroyed(gameObject());
+}
+
+void ActionBullet::OnDestroy() {
+    NotifyGone();  // removed some other way (a scene unloading)
 }
 
 }  // namespace kits

@@ -12,6 +12,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/physics/Physics.hpp"
 
 namespace engine {
@@ -51,8 +52,9 @@ class ActionBullet : public engine::Behaviour {
     // Where the bullet was released (set at release).
     engine::Vector3 pointShoot{0.f};
 
-    // Called when a bullet object goes away, by impact or at the end of its life (the game
-    // hands the view back to its cameras here).
+    // Called when a bullet goes away, by impact or at the end of its life, at the end of the
+    // frame just before the bullet object is removed (the game takes its follow camera off the
+    // bullet and hands the view back to its cameras here).
     static inline std::function<void(engine::GameObject&)> OnBulletDestroyed;
 
     bool released() const { return released_; }
@@ -75,6 +77,9 @@ class ActionBullet : public engine::Behaviour {
     void SpawnEffect(const engine::GameObject& templ, const engine::RaycastHit& hit,
                      engine::Quaternion rotation);
     void Finish();
+    engine::Routine Expire();
+    engine::Routine GoAtEndOfFrame();
+    void NotifyGone();
 
     engine::Ref<CameraPreset> preset_;
     engine::Ref<engine::Rigidbody> body_;
@@ -85,6 +90,7 @@ class ActionBullet : public engine::Behaviour {
     bool released_ = false;
     bool finished_ = false;
     bool targetReported_ = false;
+    bool notified_ = false;
 };
 
 }  // namespace kits
