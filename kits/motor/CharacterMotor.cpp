@@ -88,8 +88,9 @@ void CharacterMotor::Update() {
     grounded_ = (flags & engine::CollisionFlags::Below) != 0;
     if (grounded_) jumping_ = false;
     if ((flags & engine::CollisionFlags::Above) && vy > 0.f) vy = 0.f;
-    // Keep what the world allowed horizontally, our own vertical speed while falling.
-    velocity_ = Vector3(moved.x, grounded_ ? std::min(vy, 0.f) : vy, moved.z);
+    // Keep what the world allowed horizontally, our own vertical speed in the air; standing on
+    // the ground the motor does not sink (the push that keeps it down is not motion).
+    velocity_ = Vector3(moved.x, grounded_ ? 0.f : vy, moved.z);
 }
 
 }  // namespace kits

@@ -49,6 +49,7 @@ TEST_F(RigTest, FieldOfViewEasesATenthPerFrameAndSensitivityFollowsIt) {
     EXPECT_NEAR(look_->sensitivityXMult, 0.16f, 1e-6f);
     EXPECT_NEAR(look_->sensitivityYMult, 0.16f, 1e-6f);
     EXPECT_TRUE(look_->Noise);
+    EXPECT_FALSE(gunCam_->enabled());  // the rifle model is hidden while zoomed
     Run(200);
     EXPECT_NEAR(fpsCam_->fieldOfView, 10.f, 1e-3f);
     gun->Zooming = false;
@@ -56,6 +57,7 @@ TEST_F(RigTest, FieldOfViewEasesATenthPerFrameAndSensitivityFollowsIt) {
     EXPECT_NEAR(fpsCam_->fieldOfView, 60.f, 1e-3f);
     EXPECT_FLOAT_EQ(look_->sensitivityXMult, gun->MouseSensitive);
     EXPECT_FALSE(look_->Noise);
+    EXPECT_TRUE(gunCam_->enabled());
 }
 
 TEST_F(RigTest, ZoomingWithAnEmptyListLeavesTheFieldOfView) {
