@@ -2,10 +2,15 @@
 
 #include <cstdint>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/model/ModelInstance.hpp"
+#include "engine/render/Renderer.hpp"
 
 namespace kits {
 
@@ -27,7 +32,8 @@ void PropScatter::Reflect(engine::TypeBuilder<PropScatter>& t) {
         .field("clearRadius", &PropScatter::clearRadius)
         .field("minScale", &PropScatter::minScale)
         .field("maxScale", &PropScatter::maxScale)
-        .field("sink", &PropScatter::sink);
+        .field("sink", &PropScatter::sink)
+        .field("combine", &PropScatter::combine);
 }
 
 namespace {
@@ -45,7 +51,75 @@ struct SplitMix {
     float Range(float lo, float hi) { return lo + (hi - lo) * float(Next() >> 40) / 16777216.f; }
 };
 
+glm::mat4 Trs(Vector3 p, engine::Quaternion r, Vector3 s) {
+    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.f), s);
+}
+
+// Appends `part` moved by `m` to `into` (the same submeshes, one after another per copy).
+void Append(engine::Mesh& into, std::vector<std::vector<std::uint32_t>>& submeshIndices,
+            const engine::Mesh& part, const glm::mat4& m) {
+    const auto base = std::uint32_t(into.positions.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (std::size_t v = 0; v < part.positions.size(); ++v) {
+        into.positions.push_back(glm::vec3(m * glm::vec4(part.positions[v], 1.f)));
+        into.normals.push_back(v < part.normals.size()
+                                   ? glm::normalize(normalMatrix * part.normals[v])
+                                   : glm::vec3(0.f, 1.f, 0.f));
+        into.uvs.push_back(v < part.uvs.size() ? part.uvs[v] : glm::vec2(0.f));
+        if (!part.colors.empty() || !into.colors.empty()) {
+            into.colors.resize(base + v, glm::vec4(1.f));
+            into.colors.push_back(v < part.colors.size() ? part.colors[v] : glm::vec4(1.f));
+        }
+    }
+    submeshIndices.resize(part.submeshCount());
+    for (std::size_t s = 0; s < part.submeshCount(); ++s) {
+        const engine::SubMesh sub = part.submesh(s);
+        for (std::uint32_t i = 0; i < sub.indexCount; ++i)
+            submeshIndices[s].push_back(base + part.indices[sub.indexStart + i]);
+    }
+}
+
 }  // namespace
+
+struct PropScatter::Part {
+    const engine::Mesh* mesh = nullptr;
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    glm::mat4 local{1.f};  // in the copy's root space
+};
+
+std::vector<PropScatter::Part> PropScatter::PartsOf(const engine::GameObject& prefab) {
+    std::vector<Part> parts;
+    // Renderers the prefab already has (its own objects, relative to its root)...
+    const glm::mat4 toRoot = prefab.transform().worldToLocalMatrix();
+    for (auto* r : prefab.GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->drawnMesh() && !r->materials.empty())
+            parts.push_back(
+                {r->drawnMesh(), r->materials, toRoot * r->transform().localToWorldMatrix()});
+    // ...and the nodes its models will put under it when a copy wakes.
+    for (auto* mi : prefab.GetComponentsInChildren<engine::ModelInstance>(true)) {
+        if (!mi->model) continue;
+        const engine::Model& model = *mi->model;
+        const glm::mat4 at = toRoot * mi->transform().localToWorldMatrix();
+        std::vector<glm::mat4> world(model.nodes.size(), glm::mat4(1.f));
+        std::vector<bool> done(model.nodes.size(), false);
+        auto nodeMatrix = [&](auto& self, int n) -> glm::mat4 {
+            if (done[n]) return world[n];
+            const engine::ModelNode& node = model.nodes[n];
+            glm::mat4 m = Trs(node.position, node.rotation, node.scale);
+            if (node.parent >= 0) m = self(self, node.parent) * m;
+            done[n] = true;
+            return world[n] = m;
+        };
+        for (int n = 0; n < int(model.nodes.size()); ++n) {
+            const engine::ModelNode& node = model.nodes[n];
+            if (node.mesh < 0 || node.skin >= 0) continue;
+            const engine::ModelMesh& mm = model.meshes[node.mesh];
+            if (!mm.mesh || mm.materials.empty()) continue;
+            parts.push_back({mm.mesh.get(), mm.materials, at * nodeMatrix(nodeMatrix, n)});
+        }
+    }
+    return parts;
+}
 
 void PropScatter::Awake() {
     placed_ = 0;
@@ -63,21 +137,60 @@ void PropScatter::Awake() {
         std::tie(lo, hi) = *extent;
     }
     SplitMix rng{std::uint64_t(seed) * 0x2545F4914F6CDD1Dull + 1};
+    // Combining: per kind, per part, the merged mesh and its index lists per submesh.
+    struct Merged {
+        std::shared_ptr<engine::Mesh> mesh = std::make_shared<engine::Mesh>();
+        std::vector<std::vector<std::uint32_t>> submeshIndices;
+    };
+    std::vector<std::vector<Part>> kindParts;
+    std::vector<std::vector<Merged>> merged;
+    const glm::mat4 toHere = transform().worldToLocalMatrix();
+    if (combine)
+        for (engine::GameObject* kind : kinds) {
+            kindParts.push_back(PartsOf(*kind));
+            merged.emplace_back(kindParts.back().size());
+        }
     for (int i = 0; i < count; ++i) {
         // Every copy draws the same numbers whether or not it is kept, so moving the water line
         // or the clearing leaves the rest of the forest where it was.
         const float x = rng.Range(lo.x, hi.x), z = rng.Range(lo.y, hi.y);
         const float yaw = rng.Range(0.f, 360.f), size = rng.Range(minScale, maxScale);
-        engine::GameObject* kind = kinds[rng.Next() % kinds.size()];
+        const std::size_t k = rng.Next() % kinds.size();
+        engine::GameObject* kind = kinds[k];
         if (clearRadius > 0.f && glm::length(Vector2(x, z) - clearCenter) < clearRadius) continue;
         std::optional<float> y = ground->HeightAt({x, 0.f, z});
         if (!y || *y < minHeight || *y > maxHeight) continue;
-        engine::GameObject* copy =
-            engine::Instantiate(*kind, Vector3(x, *y - sink * size, z),
-                                engine::Quat::Euler(0.f, yaw, 0.f), &transform());
-        copy->transform().SetLocalScale(copy->transform().localScale() * size);
+        const Vector3 at(x, *y - sink * size, z);
+        const engine::Quaternion turn = engine::Quat::Euler(0.f, yaw, 0.f);
         ++placed_;
+        if (combine) {
+            const glm::mat4 m = toHere * Trs(at, turn, kind->transform().localScale() * size);
+            for (std::size_t p = 0; p < kindParts[k].size(); ++p)
+                Append(*merged[k][p].mesh, merged[k][p].submeshIndices, *kindParts[k][p].mesh,
+                       m * kindParts[k][p].local);
+            continue;
+        }
+        engine::GameObject* copy = engine::Instantiate(*kind, at, turn, &transform());
+        copy->transform().SetLocalScale(copy->transform().localScale() * size);
     }
+    for (std::size_t k = 0; k < merged.size(); ++k)
+        for (std::size_t p = 0; p < merged[k].size(); ++p) {
+            Merged& mg = merged[k][p];
+            if (mg.mesh->positions.empty()) continue;
+            for (auto& list : mg.submeshIndices) {
+                mg.mesh->submeshes.push_back(
+                    {std::uint32_t(mg.mesh->indices.size()), std::uint32_t(list.size())});
+                mg.mesh->indices.insert(mg.mesh->indices.end(), list.begin(), list.end());
+            }
+            mg.mesh->name = kinds[k]->name + " (combined)";
+            mg.mesh->RecalculateBounds();
+            engine::GameObject* go =
+                engine::Engine::Get().CreateGameObject(mg.mesh->name, &transform());
+            go->layer = kinds[k]->layer;
+            auto* renderer = go->AddComponent<engine::MeshRenderer>();
+            renderer->mesh = mg.mesh;
+            renderer->SetMaterials(kindParts[k][p].materials);
+        }
 }
 
 }  // namespace kits

@@ -5,6 +5,9 @@
 // every run and machine. Copies share their prefab's mesh and material, so the renderer draws
 // each kind in one instanced call. Places under `minHeight` (the water) or above `maxHeight`,
 // and those within `clearRadius` of `clearCenter` (where the player starts), stay empty.
+// With `combine` no objects are made: the copies of each kind are merged into one mesh under
+// one renderer, for ground cover nobody picks out one by one (hundreds of grass tufts then cost
+// the frame's draw lists one renderer instead of hundreds).
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -31,6 +34,7 @@ class PropScatter : public engine::Component {
     float maxScale = 1.f;
     // How far a copy sinks into the ground, so no root floats over a slope.
     float sink = 0.1f;
+    bool combine = false;
 
     void Awake() override;
     // How many copies were placed (places that fell on water or the clearing are skipped).
@@ -38,6 +42,9 @@ class PropScatter : public engine::Component {
     static void Reflect(engine::TypeBuilder<PropScatter>& t);
 
   private:
+    struct Part;
+    // What one copy of a prefab draws: meshes with their materials and their place in it.
+    static std::vector<Part> PartsOf(const engine::GameObject& prefab);
     int placed_ = 0;
 };
 
