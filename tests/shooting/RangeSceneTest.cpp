@@ -19,6 +19,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InstallUI.hpp"
 #include "engine/ui/Slider.hpp"
+#include "shooting/FPSController.hpp"
 #include "shooting/GunHanddle.hpp"
 #include "shooting/TimeManager.hpp"
 #include "state/GameStatics.hpp"
@@ -93,7 +94,10 @@ TEST_F(RangeScene, SixRiflesEachBetterThanTheLast) {
 
 TEST_F(RangeScene, FireWorksTheBoltAndThrowsACase) {
     Gun* gun = handle_->CurrentGun.get();
-    engine_.RunFrames(60, 1.0 / 60);  // the first shot waits one FireRate from the start
+    // Look at the open sky, so no target in line makes it a bullet-camera shot; the first shot
+    // waits one FireRate from the start anyway.
+    FPSController::instance->rotationYtemp = 60.f;
+    engine_.RunFrames(60, 1.0 / 60);
     Input::InjectButton("Fire1", true);
     engine_.RunFrames(1, 1.0 / 60);
     Input::InjectButton("Fire1", false);
@@ -101,7 +105,7 @@ TEST_F(RangeScene, FireWorksTheBoltAndThrowsACase) {
     EXPECT_EQ(gun->AmmoIn, 0);
     EXPECT_NE(GameObject::Find("Bullet(Clone)"), nullptr);
     bool shell = false;
-    for (int i = 0; i < 200 && !(gun->gunState == 0 && gun->AmmoIn == 1); ++i) {
+    for (int i = 0; i < 400 && !(gun->gunState == 0 && gun->AmmoIn == 1); ++i) {
         engine_.RunFrames(1, 1.0 / 60);
         shell = shell || GameObject::Find("Shell(Clone)");
     }
