@@ -102,3 +102,5 @@ void BM_BuildPass(benchmark::State& state) {
 BENCHMARK(BM_BuildPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
