@@ -76,7 +76,7 @@ class Gun : public engine::Behaviour {
     // ---- run-time state ----
     int gunState = 0;
     bool Zooming = false;
-    float timefire = 0.f;
+    float timefire = -1000.f;  // never fired: the rifle is ready from the first frame
     float cooldowntime = 0.f;
     bool boltout = false;
     float fovTemp = 60.f;
