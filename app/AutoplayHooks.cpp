@@ -1,10 +1,13 @@
 #include <optional>
 
 #include "app/Window.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "shooting/FPSController.hpp"
 
 namespace longshot {
 
@@ -38,8 +41,13 @@ AutoplayHooks MakeAutoplayHooks(GameWindow* window) {
         return std::nullopt;
     };
     h.aim = [](engine::Vector3 target) {
-        if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+        if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
             cam->transform().LookAt(target);
+            // The look controller eases its camera back to its rest turn: make this the rest.
+            if (auto* look = engine::FindObjectOfType<FPSController>())
+                if (look->FPSCamera && &look->FPSCamera->transform() == &cam->transform())
+                    look->localCameraRotationTemp = cam->transform().localRotation();
+        }
     };
     if (window)
         h.screenshot = [window](const std::string& file) {
