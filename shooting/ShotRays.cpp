@@ -7,6 +7,13 @@
 
 namespace shot {
 
+const engine::RaycastHit* LastAlongRay(const std::vector<engine::RaycastHit>& hits) {
+    const engine::RaycastHit* last = nullptr;
+    for (const engine::RaycastHit& h : hits)
+        if (!last || h.distance >= last->distance) last = &h;
+    return last;
+}
+
 engine::GameObject* StruckObject(const engine::RaycastHit& hit) {
     engine::Collider* c = hit.collider.get();
     return c ? &c->gameObject() : nullptr;

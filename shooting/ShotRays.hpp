@@ -1,6 +1,8 @@
 #pragma once
 // What the bullet's look-ahead components and the scope readout share: the target test, the
 // layer masks of their rays and the way to the scene's time controller.
+#include <vector>
+
 #include "engine/physics/Physics.hpp"
 
 namespace engine {
@@ -16,6 +18,10 @@ inline constexpr int kAllButIgnoreRaycast = engine::Physics::DefaultRaycastLayer
 
 // A ray struck a target: a collider whose object carries a hit receiver.
 bool IsTarget(const engine::RaycastHit& hit);
+// The last entry of an all-hits ray: the physics query gives its hits in no useful order, so
+// they are taken in order of distance and the last is the farthest collider the ray enters
+// (the organ inside a body, not the body around it). Null when the list is empty.
+const engine::RaycastHit* LastAlongRay(const std::vector<engine::RaycastHit>& hits);
 // The struck collider's object, or null.
 engine::GameObject* StruckObject(const engine::RaycastHit& hit);
 // DoSlowotion of the time controller reached through bulletDetector.instance (nothing when the

@@ -91,9 +91,9 @@ void bulletRayHit::RunningDetected() {
 void bulletRayHit::PayZoneAward() {
     const engine::Transform& t = transform();
     auto hits = Physics::RaycastAll(t.position(), t.forward(), 2000.f, shot::kAllButIgnoreRaycast);
-    if (hits.empty() || Bullet_hitted) return;
-    // The last entry, in the order the physics query gives them.
-    engine::GameObject* struck = shot::StruckObject(hits.back());
+    const RaycastHit* last = shot::LastAlongRay(hits);
+    if (!last || Bullet_hitted) return;
+    engine::GameObject* struck = shot::StruckObject(*last);
     if (!struck) return;
     for (const ZoneAward& a : kAwards) {
         if (struck->tag != a.tag) continue;

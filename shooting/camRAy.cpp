@@ -35,7 +35,8 @@ void Show(const engine::Ref<engine::ui::Text>& text, bool on) {
 void camRAy::Reflect(engine::TypeBuilder<camRAy>& t) {
     t.field("simpleAim", &camRAy::simpleAim)
         .field("showDistance", &camRAy::showDistance)
-        .field("BodyDetectiontext", &camRAy::BodyDetectiontext);
+        .field("BodyDetectiontext", &camRAy::BodyDetectiontext)
+        .order(kReadoutOrder);
 }
 
 void camRAy::Awake() {
@@ -62,8 +63,8 @@ void camRAy::Update() {
         return;
     }
     auto all = Physics::RaycastAll(from, dir, 2000.f, shot::kAllButIgnoreRaycast);
-    if (!all.empty())
-        if (engine::GameObject* last = shot::StruckObject(all.back()))
+    if (const engine::RaycastHit* deepest = shot::LastAlongRay(all))
+        if (engine::GameObject* last = shot::StruckObject(*deepest))
             if (const char* word = ZoneWord(last->tag); word && BodyDetectiontext) {
                 BodyDetectiontext->text = word;
                 Show(BodyDetectiontext, true);

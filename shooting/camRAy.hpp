@@ -14,6 +14,9 @@ class camRAy : public kits::CameraPreset {
     engine::Ref<engine::ui::Text> showDistance;
     engine::Ref<engine::ui::Text> BodyDetectiontext;
     static constexpr int ignoreWalkThru = -738197525;  // 0xD3FFFFEB
+    // The readout runs before other frame steps, so a fire command in the same frame reads the
+    // marker for this frame's aim.
+    static constexpr int kReadoutOrder = -100;
 
     void Awake() override;
     void Update() override;

@@ -79,7 +79,8 @@ void DamageManager::Dead(int suffix) {
         isDead = true;
     }
     if (suffix >= 0 && suffix < static_cast<int>(deadbody.size()) && deadbody[size_t(suffix)] &&
-        gameObject().activeSelf()) {
+        !swapped_) {
+        swapped_ = true;
         engine::Transform& t = transform();
         engine::GameObject* body =
             engine::Instantiate(*deadbody[size_t(suffix)], t.position(), t.rotation());
@@ -89,7 +90,12 @@ void DamageManager::Dead(int suffix) {
         CopyTransformsRecurse(t, *body);
         engine::Destroy(body, 5.f);
         engine::Destroy(&gameObject(), 1.f);
-        gameObject().SetActive(false);
+        // Hidden when this frame ends: the rest of the bullet's physics step (its zone award)
+        // still sees what it struck.
+        engine::Ref<engine::GameObject> self(&gameObject());
+        engine::Engine::Get().AtEndOfFrame([self] {
+            if (self) self->SetActive(false);
+        });
     }
     AfterDead(suffix);
 }

@@ -46,4 +46,5 @@ class DamageManager : public engine::Behaviour {
 
   private:
     void AwardKill();
+    bool swapped_ = false;  // the dead body has taken this target's place
 };

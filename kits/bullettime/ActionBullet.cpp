@@ -91,7 +91,8 @@ void ActionBullet::FixedUpdate() {
     if (engine::Rigidbody* rb = body_.get())
         if (glm::length(rb->velocity) > 1e-4f) t.SetForward(rb->velocity);
 
-    // The stretch flown since the previous step, and never shorter than MinSegment.
+    // The stretch flown since the previous step, tested from where the bullet was and never
+    // shorter than MinSegment.
     Vector3 travel = pos - lastStepPos_;
     float moved = glm::length(travel);
     Vector3 dir = moved > 1e-5f ? travel / moved : engine::Vec3::Normalized(t.forward());

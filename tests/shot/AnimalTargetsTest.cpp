@@ -102,6 +102,7 @@ TEST_P(AnimalTarget, HeadKillLeavesADeadBodyWearingTheModelInTheLivingPose) {
     engine::RaycastHit hit;
     hit.point = head->transform().position();
     for (int i = 0; i < 4; ++i) head->OnHit(hit, *bullet);
+    Frames(1);
     EXPECT_FALSE(animal->activeSelf());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::Coins), 200);
 

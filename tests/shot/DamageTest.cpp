@@ -130,7 +130,9 @@ TEST_F(Damage, KillSwapsTheAnimalForAPosedDeadBodyAndBothGoAway) {
     engine::Ref<GameObject> living(animal_);
 
     manager_->ApplyDamage(150, {}, 10.f, 2);
-    EXPECT_FALSE(animal_->activeSelf()) << "hidden at once";
+    EXPECT_TRUE(animal_->activeSelf()) << "the rest of the bullet's step still sees it";
+    Frames(1);
+    EXPECT_FALSE(animal_->activeSelf()) << "hidden when the frame of the kill ends";
     GameObject* dead = nullptr;
     for (GameObject* go : engine_.objects())
         if (go != templ && go->GetComponent<DeadBody>() && go->scene()) dead = go;
@@ -149,9 +151,9 @@ TEST_F(Damage, SuffixOutsideTheTemplatesKeepsTheTargetAndTheFrameCheckKillsAgain
     GameObject* templ = engine_.CreateDetached("Dead");
     manager_->deadbody = {templ};
     manager_->ApplyDamage(150, {}, 10.f, 2);
-    EXPECT_TRUE(animal_->activeSelf());
+    EXPECT_TRUE(animal_->activeSelf()) << "no template for that kill";
     Frames(1);
-    EXPECT_FALSE(animal_->activeSelf()) << "a random valid template this time";
+    EXPECT_FALSE(animal_->activeSelf()) << "the frame check: a random valid template this time";
     EXPECT_EQ(DamageManager::KilledAnimal, 1);
 }
 
