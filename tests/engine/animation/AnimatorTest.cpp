@@ -1,4 +1,6 @@
 // The state-machine animator: triggers, bools, numbers, exit times, cross-fades, content errors.
+#include <unistd.h>
+
 #include "AnimationFixture.hpp"
 
 #include <filesystem>
@@ -196,7 +198,8 @@ TEST_F(AnimatorTest, StatesFindClipsOfTheObjectsClipPlayer) {
 }
 
 TEST(AnimatorContent, ControllerFilesAreReadOnceAndShared) {
-    const auto root = std::filesystem::temp_directory_path() / "anim-controllers";
+    const auto root =
+        std::filesystem::temp_directory_path() / ("anim-controllers-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "animators");
     std::ofstream(root / "animators" / "dog.json") << kDog;
     std::ofstream(root / "animators" / "bad.json") << R"({"states": [{"name": "A"}],

@@ -13,6 +13,7 @@
 #include "engine/render/TrailRenderer.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -252,7 +253,9 @@ TEST_F(RenderSceneTest, TrailFollowsItsObjectAndFades) {
 class RenderContentTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / "longshot_render_content";
+        // One folder per process: CTest runs the cases of this suite side by side.
+        root_ = std::filesystem::temp_directory_path() /
+                ("longshot_render_content-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "materials");
         std::ofstream(root_ / "materials" / "Grass.json")
             << R"({"shader": "Terrain", "color": "#80ff80", "_Layer0Tiling": 40,
