@@ -96,7 +96,7 @@ TEST_P(SandboxSceneTest, DressedByName) {
     }
 }
 
-TEST_P(SandboxSceneTest, PlayerLandsOnTheHillsAndWalksWhereTheStickPoints) {
+TEST_P(SandboxSceneTest, PlayerLandsWalksWhereTheStickPointsAndJumps) {
     GameObject* player = Find("Player");
     auto* ground = Find("World/Terrain")->GetComponent<kits::TerrainGround>();
     ASSERT_TRUE(player && ground);
@@ -115,6 +115,19 @@ TEST_P(SandboxSceneTest, PlayerLandsOnTheHillsAndWalksWhereTheStickPoints) {
         << "straight ahead, not sideways";
     const Vector3 end = player->transform().position();
     EXPECT_NEAR(end.y - *ground->HeightAt(end), 0.9f, 0.15f) << "still on the ground";
+
+    // Jump: up by about the motor's jump height, then back on the ground.
+    float highest = end.y;
+    Input::InjectButton("Jump", true);
+    for (int i = 0; i < 30; ++i) {
+        engine_.Frame(1.0 / 60);
+        if (i == 3) Input::InjectButton("Jump", false);
+        highest = std::max(highest, player->transform().position().y);
+    }
+    EXPECT_GT(highest - end.y, 0.7f);
+    engine_.RunFrames(60, 1.0 / 60);
+    const Vector3 landed = player->transform().position();
+    EXPECT_NEAR(landed.y - *ground->HeightAt(landed), 0.9f, 0.15f) << "landed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
