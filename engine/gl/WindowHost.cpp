@@ -43,8 +43,11 @@ bool WindowHost::screenshotWritten() const {
 
 std::string WindowHost::StatsLine() const {
     const FrameStats& s = backend_->stats();
-    return fmt::format("frame {}: {} cameras, {} draw calls, {} triangles, {:.1f} ms", s.frame,
-                       s.cameras, s.drawCalls, s.triangles, s.cpuMs);
+    return fmt::format(
+        "frame {}: {} cameras, {} draw calls, {} triangles, {:.1f} ms with the GL driver, {:.2f} "
+        "ms "
+        "building the frame",
+        s.frame, s.cameras, s.drawCalls, s.triangles, s.cpuMs, system_ ? system_->buildMs() : 0.0);
 }
 
 }  // namespace engine::gl

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
+#include <chrono>
+
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/LayerMask.hpp"
@@ -152,7 +154,17 @@ void RenderSystem::OnRender() {
     trails_.clear();
     backend_.BeginFrame(size);
     frameOpen_ = true;
-    for (Camera* camera : Camera::allCameras()) backend_.DrawCamera(BuildPass(*camera));
+    // The engine's own work of building the frame, apart from the time the GL driver takes.
+    double building = 0.0;
+    for (Camera* camera : Camera::allCameras()) {
+        auto start = std::chrono::steady_clock::now();
+        CameraPass pass = BuildPass(*camera);
+        building +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        backend_.DrawCamera(pass);
+    }
+    buildMs_ = building;
 }
 
 void RenderSystem::OnPresent() {

@@ -37,6 +37,9 @@ class RenderSystem : public EngineSystem {
     // Builds the pass of one camera (also used by tests and tools).
     CameraPass BuildPass(const Camera& camera);
     const FrameStats& stats() const { return backend_.stats(); }
+    // CPU milliseconds the last frame spent building its camera passes (culling, batching,
+    // instancing, particles), without the backend's drawing.
+    double buildMs() const { return buildMs_; }
 
     void OnRender() override;
     void OnPresent() override;
@@ -46,6 +49,7 @@ class RenderSystem : public EngineSystem {
     RenderBackend& backend_;
     const ImDrawData* ui_ = nullptr;
     bool frameOpen_ = false;
+    double buildMs_ = 0.0;
     // Storage the passes point into; kept until the frame is drawn.
     std::deque<std::vector<glm::mat4>> matrices_;
     std::deque<std::vector<BillboardParticle>> particles_;
