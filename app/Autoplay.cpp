@@ -64,13 +64,13 @@ std::string Show(const json& j) {
     return j.dump();
 }
 
-std::optional<engine::Vector3> TargetOf(const json& spec) {
-    if (spec.contains("aim")) {
-        if (GameObject* go = FindByPath(spec["aim"])) return go->transform().position();
+std::optional<engine::Vector3> TargetOf(const json& entry) {
+    if (entry.contains("aim")) {
+        if (GameObject* go = FindByPath(entry["aim"])) return go->transform().position();
         return std::nullopt;
     }
     // Nearest object with the tag, from the main view.
-    const std::string tag = spec["aim_tag"];
+    const std::string tag = entry["aim_tag"];
     GameObject* cam = GameObject::FindWithTag("MainCamera");
     engine::Vector3 from = cam ? cam->transform().position() : engine::Vector3(0);
     GameObject* best = nullptr;
@@ -191,21 +191,21 @@ std::optional<AutoplayDriver> AutoplayDriver::Load(const std::string& file, Auto
         ++line;
         size_t first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos || text[first] == '#') continue;
-        json spec;
+        json entry;
         try {
-            spec = json::parse(text);
+            entry = json::parse(text);
         } catch (const json::exception&) {
             error =
                 fmt::format("autoplay: {}:{}: expected a JSON object, got {}", file, line, text);
             return std::nullopt;
         }
         std::string kind;
-        if (auto why = Validate(spec, kind)) {
+        if (auto why = Validate(entry, kind)) {
             error =
-                fmt::format("autoplay: {}:{}: expected {}, got {}", file, line, *why, Show(spec));
+                fmt::format("autoplay: {}:{}: expected {}, got {}", file, line, *why, Show(entry));
             return std::nullopt;
         }
-        d.steps_.push_back({line, std::move(spec), kind});
+        d.steps_.push_back({line, std::move(entry), kind});
     }
     return d;
 }
@@ -219,65 +219,65 @@ bool AutoplayDriver::Fail(const Step& s, const std::string& expected, const std:
     return false;
 }
 
-std::optional<std::pair<std::string, std::string>> AutoplayDriver::Check(const json& spec) {
+std::optional<std::pair<std::string, std::string>> AutoplayDriver::Check(const json& entry) {
     using R = std::pair<std::string, std::string>;
-    if (spec.contains("expect_scene")) {
-        std::string want = spec["expect_scene"], got = engine::SceneManager::GetActiveScene().name;
+    if (entry.contains("expect_scene")) {
+        std::string want = entry["expect_scene"], got = engine::SceneManager::GetActiveScene().name;
         if (want != got) return R{"scene \"" + want + "\"", "\"" + got + "\""};
-    } else if (spec.contains("expect_active")) {
-        std::string path = spec["expect_active"];
-        bool want = spec["value"];
+    } else if (entry.contains("expect_active")) {
+        std::string path = entry["expect_active"];
+        bool want = entry["value"];
         GameObject* go = FindByPath(path);
         if (!go) return R{"object " + path + (want ? " active" : " inactive"), "no such object"};
         if (go->activeInHierarchy() != want)
             return R{"object " + path + (want ? " active" : " inactive"),
                      want ? "inactive" : "active"};
-    } else if (spec.contains("expect_exists")) {
-        std::string path = spec["expect_exists"];
-        bool want = spec["value"];
+    } else if (entry.contains("expect_exists")) {
+        std::string path = entry["expect_exists"];
+        bool want = entry["value"];
         bool got = FindByPath(path) != nullptr;
         if (got != want)
             return R{"object " + path + (want ? " to exist" : " not to exist"),
                      got ? "it exists" : "no such object"};
-    } else if (spec.contains("expect_text")) {
-        std::string path = spec["expect_text"];
+    } else if (entry.contains("expect_text")) {
+        std::string path = entry["expect_text"];
         GameObject* go = FindByPath(path);
-        std::string want = spec.contains("equals")
-                               ? "text \"" + spec["equals"].get<std::string>() + "\""
-                               : "text containing \"" + spec["contains"].get<std::string>() + "\"";
+        std::string want = entry.contains("equals")
+                               ? "text \"" + entry["equals"].get<std::string>() + "\""
+                               : "text containing \"" + entry["contains"].get<std::string>() + "\"";
         if (!go) return R{want + " at " + path, "no such object"};
         std::optional<std::string> text = hooks_.textOf ? hooks_.textOf(*go) : std::nullopt;
         if (!text) return R{want + " at " + path, "an object without text"};
-        bool ok = spec.contains("equals")
-                      ? *text == spec["equals"].get<std::string>()
-                      : text->find(spec["contains"].get<std::string>()) != std::string::npos;
+        bool ok = entry.contains("equals")
+                      ? *text == entry["equals"].get<std::string>()
+                      : text->find(entry["contains"].get<std::string>()) != std::string::npos;
         if (!ok) return R{want + " at " + path, "\"" + *text + "\""};
-    } else if (spec.contains("expect_pref")) {
-        std::string key = spec["expect_pref"];
-        if (spec.contains("string")) {
-            std::string want = spec["string"], got = PlayerPrefs::GetString(key);
+    } else if (entry.contains("expect_pref")) {
+        std::string key = entry["expect_pref"];
+        if (entry.contains("string")) {
+            std::string want = entry["string"], got = PlayerPrefs::GetString(key);
             if (want != got) return R{"pref " + key + " = \"" + want + "\"", "\"" + got + "\""};
         } else {
             int got = PlayerPrefs::GetInt(key);
-            if (spec.contains("int") && got != spec["int"].get<int>())
-                return R{fmt::format("pref {} = {}", key, spec["int"].get<int>()),
+            if (entry.contains("int") && got != entry["int"].get<int>())
+                return R{fmt::format("pref {} = {}", key, entry["int"].get<int>()),
                          std::to_string(got)};
-            if (spec.contains("at_least") && got < spec["at_least"].get<int>())
-                return R{fmt::format("pref {} at least {}", key, spec["at_least"].get<int>()),
+            if (entry.contains("at_least") && got < entry["at_least"].get<int>())
+                return R{fmt::format("pref {} at least {}", key, entry["at_least"].get<int>()),
                          std::to_string(got)};
         }
-    } else if (spec.contains("expect_time_scale")) {
-        double want = spec["expect_time_scale"], tol = spec.value("tolerance", 1e-6);
+    } else if (entry.contains("expect_time_scale")) {
+        double want = entry["expect_time_scale"], tol = entry.value("tolerance", 1e-6);
         if (std::fabs(Time::timeScale - want) > tol)
             return R{fmt::format("time scale {} (within {})", want, tol),
                      fmt::format("{}", Time::timeScale)};
-    } else if (spec.contains("expect_log")) {
-        std::string want = spec["expect_log"];
+    } else if (entry.contains("expect_log")) {
+        std::string want = entry["expect_log"];
         if (!engine::LogContains(want)) return R{"a log line containing \"" + want + "\"", "none"};
-    } else if (spec.contains("expect_moved") || spec.contains("expect_turned")) {
-        const bool moved = spec.contains("expect_moved");
-        const std::string path = spec[moved ? "expect_moved" : "expect_turned"];
-        const double want = spec["at_least"];
+    } else if (entry.contains("expect_moved") || entry.contains("expect_turned")) {
+        const bool moved = entry.contains("expect_moved");
+        const std::string path = entry[moved ? "expect_moved" : "expect_turned"];
+        const double want = entry["at_least"];
         const std::string what =
             moved ? fmt::format("object {} moved at least {} along the ground", path, want)
                   : fmt::format("object {} turned at least {} degrees", path, want);
@@ -298,7 +298,7 @@ std::optional<std::pair<std::string, std::string>> AutoplayDriver::Check(const j
 }
 
 bool AutoplayDriver::StartStep(const Step& s) {
-    const json& j = s.spec;
+    const json& j = s.entry;
     const std::string& k = s.kind;
     framesDone_ = 0;
     if (k == "frames") {
@@ -346,10 +346,10 @@ bool AutoplayDriver::StartStep(const Step& s) {
 
 void AutoplayDriver::TakeStartPoses() {
     for (const Step& s : steps_) {
-        const json& spec = s.kind == "until" ? s.spec["until"] : s.spec;
+        const json& entry = s.kind == "until" ? s.entry["until"] : s.entry;
         for (const char* k : {"expect_moved", "expect_turned"}) {
-            if (!spec.contains(k)) continue;
-            const std::string path = spec[k];
+            if (!entry.contains(k)) continue;
+            const std::string path = entry[k];
             if (GameObject* go = FindByPath(path))
                 startPoses_[path] = {go->transform().position(), Heading(*go)};
         }
@@ -365,26 +365,27 @@ bool AutoplayDriver::BeforeFrame() {
         const Step& s = steps_[index_];
         const std::string& k = s.kind;
         if (IsExpectation(k)) {
-            if (auto bad = Check(s.spec)) return Fail(s, bad->first, bad->second);
+            if (auto bad = Check(s.entry)) return Fail(s, bad->first, bad->second);
             ++index_;
             continue;
         }
         if (k == "set_pref") {
-            if (s.spec.contains("int"))
-                PlayerPrefs::SetInt(s.spec["set_pref"].get<std::string>(),
-                                    s.spec["int"].get<int>());
+            if (s.entry.contains("int"))
+                PlayerPrefs::SetInt(s.entry["set_pref"].get<std::string>(),
+                                    s.entry["int"].get<int>());
             else
-                PlayerPrefs::SetString(s.spec["set_pref"].get<std::string>(),
-                                       s.spec["string"].get<std::string>());
+                PlayerPrefs::SetString(s.entry["set_pref"].get<std::string>(),
+                                       s.entry["string"].get<std::string>());
             ++index_;
             continue;
         }
         if (k == "aim" || k == "aim_tag") {
-            auto target = TargetOf(s.spec);
+            auto target = TargetOf(s.entry);
             if (!target)
                 return Fail(s,
-                            k == "aim" ? "an object at " + s.spec["aim"].get<std::string>()
-                                       : "an object tagged " + s.spec["aim_tag"].get<std::string>(),
+                            k == "aim"
+                                ? "an object at " + s.entry["aim"].get<std::string>()
+                                : "an object tagged " + s.entry["aim_tag"].get<std::string>(),
                             "none");
             if (hooks_.aim) hooks_.aim(*target);
             ++index_;
@@ -401,7 +402,7 @@ bool AutoplayDriver::BeforeFrame() {
         else if (k == "real_seconds")
             over = Time::unscaledTimeAsDouble >= untilTime_;
         else if (k == "until")
-            over = !Check(s.spec["until"]).has_value();
+            over = !Check(s.entry["until"]).has_value();
         else
             over = framesLeft_ <= 0;
         if (over) {
@@ -409,10 +410,10 @@ bool AutoplayDriver::BeforeFrame() {
             continue;
         }
         if (k == "until" && framesLeft_ <= 0) {
-            auto bad = Check(s.spec["until"]);
+            auto bad = Check(s.entry["until"]);
             return Fail(
                 s,
-                bad->first + fmt::format(" within {} frames", s.spec["timeout_frames"].get<int>()),
+                bad->first + fmt::format(" within {} frames", s.entry["timeout_frames"].get<int>()),
                 bad->second);
         }
         return true;
@@ -430,14 +431,14 @@ void AutoplayDriver::AfterFrame() {
     --framesLeft_;
     if (k == "click" && framesLeft_ == 1 && hooks_.pointer) hooks_.pointer(dragFrom_, 2);
     if (k == "drag" && hooks_.pointer) {
-        const int n = s.spec["frames"];
+        const int n = s.entry["frames"];
         if (framesLeft_ >= 1 && framesDone_ <= n) {
             float t = n > 0 ? static_cast<float>(framesDone_) / static_cast<float>(n) : 1.f;
             hooks_.pointer(dragFrom_ + (dragTo_ - dragFrom_) * t, 1);
         }
         if (framesLeft_ == 1) hooks_.pointer(dragTo_, 2);
     }
-    if (k == "until" && !Check(s.spec["until"]))
+    if (k == "until" && !Check(s.entry["until"]))
         framesLeft_ = 0, FinishStep(s);
     else if (k != "until" && framesLeft_ <= 0)
         FinishStep(s);
@@ -445,8 +446,8 @@ void AutoplayDriver::AfterFrame() {
 
 void AutoplayDriver::FinishStep(const Step& s) {
     const std::string& k = s.kind;
-    if ((k == "press" || k == "hold") && hooks_.button) hooks_.button(s.spec[k], false);
-    if (k == "axis" && hooks_.axis) hooks_.axis(s.spec["axis"], std::nullopt);
+    if ((k == "press" || k == "hold") && hooks_.button) hooks_.button(s.entry[k], false);
+    if (k == "axis" && hooks_.axis) hooks_.axis(s.entry["axis"], std::nullopt);
     started_ = false;
     ++index_;
 }

@@ -55,14 +55,14 @@ class AutoplayDriver {
   private:
     struct Step {
         int line;
-        nlohmann::json spec;
+        nlohmann::json entry;
         std::string kind;
     };
     AutoplayDriver() = default;
     static std::optional<std::string> Validate(const nlohmann::json& step, std::string& kind);
     bool Fail(const Step& s, const std::string& expected, const std::string& got, int code = 1);
     // Evaluates an expectation; returns "" when it holds, else "expected ..., got ..." parts.
-    std::optional<std::pair<std::string, std::string>> Check(const nlohmann::json& spec);
+    std::optional<std::pair<std::string, std::string>> Check(const nlohmann::json& entry);
     bool StartStep(const Step& s);
     // Where the objects that expect_moved / expect_turned name stand before the first frame.
     void TakeStartPoses();

@@ -64,8 +64,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
 
 OpenALAudioDevice::OpenALAudioDevice(ALCdevice* device, ALCcontext* context, int maxVoices)
     : device_(device), context_(context), maxVoices_(maxVoices > 0 ? maxVoices : 1) {
-    const ALCchar* spec = alcGetString(device_, ALC_DEVICE_SPECIFIER);
-    name_ = spec ? spec : "OpenAL";
+    const ALCchar* entry = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+    name_ = entry ? entry : "OpenAL";
     // Roll-off like a usual engine's default: full volume inside minDistance, inverse-distance
     // fall-off, no further change past maxDistance.
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);

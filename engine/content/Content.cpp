@@ -109,7 +109,7 @@ void MergeComponents(json& base, const json& over, const std::string& file) {
     }
 }
 
-json ExpandObject(const json& spec, const std::string& file);
+json ExpandObject(const json& entry, const std::string& file);
 
 void MergeChildren(json& base, const json& over, const std::string& file) {
     if (!over.is_array()) FailAt(file, "/children", "expected an array");
@@ -142,27 +142,27 @@ void MergeChildren(json& base, const json& over, const std::string& file) {
     }
 }
 
-json ExpandObject(const json& spec, const std::string& file) {
-    if (!spec.is_object()) FailAt(file, "/", "an object description must be a JSON object");
+json ExpandObject(const json& entry, const std::string& file) {
+    if (!entry.is_object()) FailAt(file, "/", "an object description must be a JSON object");
     std::string baseName;
     for (const char* key : {"prefab", "base"})
-        if (spec.contains(key)) {
-            if (!spec[key].is_string())
+        if (entry.contains(key)) {
+            if (!entry[key].is_string())
                 FailAt(file, std::string("/") + key, "expected a prefab name");
-            baseName = spec[key];
+            baseName = entry[key];
         }
     json result;
     if (!baseName.empty()) {
         result = Content::PrefabSpec(baseName);
-        MergeObjectSpec(result, spec);
+        MergeObjectSpec(result, entry);
         // References inside the prefab name its root by the prefab's own names.
-        if (spec.contains("name") && spec["name"].is_string())
-            result["_prefabNames"].push_back(spec["name"]);
+        if (entry.contains("name") && entry["name"].is_string())
+            result["_prefabNames"].push_back(entry["name"]);
         if (result.contains("children"))
             for (auto& ch : result["children"])
                 if (ch.contains("prefab")) ch = ExpandObject(ch, file);
     } else {
-        result = spec;
+        result = entry;
         if (result.contains("children")) {
             if (!result["children"].is_array()) FailAt(file, "/children", "expected an array");
             for (auto& ch : result["children"]) ch = ExpandObject(ch, file);
@@ -202,8 +202,8 @@ json Content::PrefabSpec(const std::string& name) {
         }
     g_expanding.push_back(name);
     try {
-        json spec = ReadJson(file);
-        json expanded = ExpandObject(spec, file);
+        json entry = ReadJson(file);
+        json expanded = ExpandObject(entry, file);
         expanded.erase("base");
         if (!expanded.contains("_prefabNames")) expanded["_prefabNames"] = json::array();
         expanded["_prefabNames"].push_back(expanded.value("name", name));
@@ -230,10 +230,10 @@ void Content::ExpandObjects(json& objects, const std::string& file) {
 GameObject* Content::Prefab(const std::string& name) {
     if (auto it = g_prefabs.find(name); it != g_prefabs.end())
         if (GameObject* go = it->second.get()) return go;
-    json spec = PrefabSpec(name);
+    json entry = PrefabSpec(name);
     ObjectBuilder builder("prefabs/" + name + ".json", g_root);
     builder.SetSelfPrefab(name);
-    json list = json::array({spec});
+    json list = json::array({entry});
     std::vector<GameObject*> roots = builder.Build(list);
     GameObject* root = roots.front();
     Engine::Get().Attach(root, Engine::Get().prefabStore());
@@ -267,13 +267,13 @@ std::vector<GameObject*> ObjectBuilder::Build(const json& objects) {
     return std::move(roots_);
 }
 
-GameObject* ObjectBuilder::BuildObject(const json& spec, Transform* parent) {
-    if (!spec.is_object()) ctx_.Fail("expected an object, got " + JsonKind(spec));
+GameObject* ObjectBuilder::BuildObject(const json& entry, Transform* parent) {
+    if (!entry.is_object()) ctx_.Fail("expected an object, got " + JsonKind(entry));
     Engine& e = Engine::Get();
-    GameObject* go = e.CreateDetached(spec.value("name", std::string("GameObject")));
+    GameObject* go = e.CreateDetached(entry.value("name", std::string("GameObject")));
     if (!parent) roots_.push_back(go);  // freed with the rest if anything below fails
     bool scoped = false;
-    if (auto it = spec.find("_prefabNames"); it != spec.end() && it->is_array()) {
+    if (auto it = entry.find("_prefabNames"); it != entry.end() && it->is_array()) {
         ReadContext::Scope scope{{}, go};
         for (const auto& n : *it)
             if (n.is_string()) scope.names.push_back(n.get<std::string>());
@@ -292,7 +292,7 @@ GameObject* ObjectBuilder::BuildObject(const json& spec, Transform* parent) {
         go->transform().SetParent(parent, false);
     }
     {
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
             const json& v = it.value();
             JsonPathScope s(ctx_, key);
@@ -343,18 +343,18 @@ GameObject* ObjectBuilder::BuildObject(const json& spec, Transform* parent) {
                 ctx_.Fail("unknown object entry");
             }
         }
-        if (spec.contains("components")) {
+        if (entry.contains("components")) {
             JsonPathScope s(ctx_, "components");
-            const json& comps = spec["components"];
+            const json& comps = entry["components"];
             if (!comps.is_array()) ctx_.Fail("expected an array, got " + JsonKind(comps));
             for (size_t i = 0; i < comps.size(); ++i) {
                 JsonPathScope si(ctx_, i);
                 ReadComponent(*go, comps[i]);
             }
         }
-        if (spec.contains("children")) {
+        if (entry.contains("children")) {
             JsonPathScope s(ctx_, "children");
-            const json& kids = spec["children"];
+            const json& kids = entry["children"];
             if (!kids.is_array()) ctx_.Fail("expected an array, got " + JsonKind(kids));
             for (size_t i = 0; i < kids.size(); ++i) {
                 JsonPathScope si(ctx_, i);
@@ -365,21 +365,21 @@ GameObject* ObjectBuilder::BuildObject(const json& spec, Transform* parent) {
     return go;
 }
 
-void ObjectBuilder::ReadComponent(GameObject& go, const json& spec) {
-    if (!spec.is_object()) ctx_.Fail("expected a component object, got " + JsonKind(spec));
-    if (!spec.contains("type")) ctx_.Fail("missing required entry \"type\"");
-    if (!spec["type"].is_string()) {
+void ObjectBuilder::ReadComponent(GameObject& go, const json& entry) {
+    if (!entry.is_object()) ctx_.Fail("expected a component object, got " + JsonKind(entry));
+    if (!entry.contains("type")) ctx_.Fail("missing required entry \"type\"");
+    if (!entry["type"].is_string()) {
         JsonPathScope s(ctx_, "type");
-        ctx_.Fail("expected a type name, got " + JsonKind(spec["type"]));
+        ctx_.Fail("expected a type name, got " + JsonKind(entry["type"]));
     }
-    const std::string typeName = spec["type"];
+    const std::string typeName = entry["type"];
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (!type || !type->create) {
         JsonPathScope s(ctx_, "type");
         ctx_.Fail("unknown component type \"" + typeName + "\"");
     }
     Component* c = go.AddComponent(*type);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "remove" || IsComment(key)) continue;
         JsonPathScope s(ctx_, key);

@@ -63,8 +63,8 @@ class ObjectBuilder {
     void SetSelfPrefab(std::string name) { selfPrefab_ = std::move(name); }
 
   private:
-    GameObject* BuildObject(const nlohmann::json& spec, Transform* parent);
-    void ReadComponent(GameObject& go, const nlohmann::json& spec);
+    GameObject* BuildObject(const nlohmann::json& entry, Transform* parent);
+    void ReadComponent(GameObject& go, const nlohmann::json& entry);
     void ResolveReferences(const std::vector<GameObject*>& roots);
     ReadContext ctx_;
     std::string selfPrefab_;

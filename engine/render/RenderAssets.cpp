@@ -141,9 +141,9 @@ std::shared_ptr<engine::Mesh> TerrainFromJson(const json& t, const fs::path& roo
     return mesh;
 }
 
-std::shared_ptr<engine::Texture> CubeFromJson(const json& spec, const fs::path& root,
+std::shared_ptr<engine::Texture> CubeFromJson(const json& entry, const fs::path& root,
                                               std::string* error) {
-    const json& faces = spec["faces"];
+    const json& faces = entry["faces"];
     if (!faces.is_array() || faces.size() != 6) {
         *error = "a cube map needs \"faces\": [+x, -x, +y, -y, +z, -z] (a face may be null)";
         return nullptr;
@@ -158,7 +158,7 @@ std::shared_ptr<engine::Texture> CubeFromJson(const json& spec, const fs::path& 
         images[f] = Image::Load(Resolve(faces[f].get<std::string>(), root).string(), error);
         if (images[f].empty()) return nullptr;
     }
-    return engine::Texture::Cube(std::move(images), spec.dump());
+    return engine::Texture::Cube(std::move(images), entry.dump());
 }
 
 bool ReadVec2(const json& j, glm::vec2& out) {
@@ -168,8 +168,9 @@ bool ReadVec2(const json& j, glm::vec2& out) {
 }
 
 // Fills a material from its JSON description; false with the reason in error.
-bool ReadMaterial(const json& spec, const fs::path& root, engine::Material& m, std::string* error) {
-    if (!spec.is_object()) {
+bool ReadMaterial(const json& entry, const fs::path& root, engine::Material& m,
+                  std::string* error) {
+    if (!entry.is_object()) {
         *error = "a material is a file name or an object";
         return false;
     }
@@ -177,7 +178,7 @@ bool ReadMaterial(const json& spec, const fs::path& root, engine::Material& m, s
         *error = "/" + key + ": " + what;
         return false;
     };
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string& key = it.key();
         const json& v = it.value();
         if (key == "name") {
@@ -259,17 +260,17 @@ bool RenderAssets::ParseColor(const json& j, glm::vec4& out) {
     return false;
 }
 
-std::shared_ptr<engine::Mesh> RenderAssets::Mesh(const json& spec, const fs::path& root,
+std::shared_ptr<engine::Mesh> RenderAssets::Mesh(const json& entry, const fs::path& root,
                                                  std::string* error) {
     std::string scratch;
     if (!error) error = &scratch;
     Caches& c = TheCaches();
     std::lock_guard lock(c.mutex);
-    std::string key = spec.is_string() ? spec.get<std::string>() : spec.dump();
+    std::string key = entry.is_string() ? entry.get<std::string>() : entry.dump();
     if (auto it = c.meshes.find(key); it != c.meshes.end()) return it->second;
     std::shared_ptr<engine::Mesh> mesh;
-    if (spec.is_string()) {
-        const std::string name = spec.get<std::string>();
+    if (entry.is_string()) {
+        const std::string name = entry.get<std::string>();
         mesh = MeshFactory::Primitive(name);
         if (!mesh) {
             std::string ext = Lower(fs::path(name).extension().string());
@@ -283,9 +284,9 @@ std::shared_ptr<engine::Mesh> RenderAssets::Mesh(const json& spec, const fs::pat
             mesh = loader->second(file, error);
             if (!mesh) return nullptr;
         }
-    } else if (spec.is_object() && spec.contains("terrain") && spec["terrain"].is_object()) {
+    } else if (entry.is_object() && entry.contains("terrain") && entry["terrain"].is_object()) {
         try {
-            mesh = TerrainFromJson(spec["terrain"], root, error);
+            mesh = TerrainFromJson(entry["terrain"], root, error);
         } catch (const json::exception& e) {
             *error = std::string("terrain: ") + e.what();
             return nullptr;
@@ -299,23 +300,23 @@ std::shared_ptr<engine::Mesh> RenderAssets::Mesh(const json& spec, const fs::pat
     return mesh;
 }
 
-std::shared_ptr<engine::Material> RenderAssets::Material(const json& spec, const fs::path& root,
+std::shared_ptr<engine::Material> RenderAssets::Material(const json& entry, const fs::path& root,
                                                          std::string* error) {
     std::string scratch;
     if (!error) error = &scratch;
     Caches& c = TheCaches();
     std::lock_guard lock(c.mutex);
-    if (spec.is_object()) {
+    if (entry.is_object()) {
         // Inline materials belong to their renderer: not shared through the cache.
         auto m = std::make_shared<engine::Material>();
-        if (!ReadMaterial(spec, root, *m, error)) return nullptr;
+        if (!ReadMaterial(entry, root, *m, error)) return nullptr;
         return m;
     }
-    if (!spec.is_string()) {
+    if (!entry.is_string()) {
         *error = "a material is a file name or an object";
         return nullptr;
     }
-    std::string name = spec.get<std::string>();
+    std::string name = entry.get<std::string>();
     fs::path rel(name);
     if (rel.extension().empty()) rel = fs::path("materials") / (name + ".json");
     std::string key = rel.generic_string();
@@ -341,20 +342,20 @@ std::shared_ptr<engine::Material> RenderAssets::Material(const json& spec, const
     return m;
 }
 
-std::shared_ptr<engine::Texture> RenderAssets::Texture(const json& spec, const fs::path& root,
+std::shared_ptr<engine::Texture> RenderAssets::Texture(const json& entry, const fs::path& root,
                                                        std::string* error) {
     std::string scratch;
     if (!error) error = &scratch;
     Caches& c = TheCaches();
     std::lock_guard lock(c.mutex);
-    std::string key = spec.is_string() ? spec.get<std::string>() : spec.dump();
+    std::string key = entry.is_string() ? entry.get<std::string>() : entry.dump();
     if (auto it = c.textures.find(key); it != c.textures.end()) return it->second;
     std::shared_ptr<engine::Texture> tex;
-    if (spec.is_string()) {
+    if (entry.is_string()) {
         tex = engine::Texture::Load(Resolve(key, root).string(), error);
         if (tex) tex->name = key;
-    } else if (spec.is_object() && spec.contains("faces")) {
-        tex = CubeFromJson(spec, root, error);
+    } else if (entry.is_object() && entry.contains("faces")) {
+        tex = CubeFromJson(entry, root, error);
     } else {
         *error = "a texture is an image path or {\"faces\": [...]}";
     }

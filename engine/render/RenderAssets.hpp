@@ -31,13 +31,13 @@ class RenderAssets {
         const std::filesystem::path& file, std::string* error)>;
 
     // All return null with the reason in error on failure. Relative paths are under root.
-    static std::shared_ptr<engine::Mesh> Mesh(const nlohmann::json& spec,
+    static std::shared_ptr<engine::Mesh> Mesh(const nlohmann::json& entry,
                                               const std::filesystem::path& root,
                                               std::string* error);
-    static std::shared_ptr<engine::Material> Material(const nlohmann::json& spec,
+    static std::shared_ptr<engine::Material> Material(const nlohmann::json& entry,
                                                       const std::filesystem::path& root,
                                                       std::string* error);
-    static std::shared_ptr<engine::Texture> Texture(const nlohmann::json& spec,
+    static std::shared_ptr<engine::Texture> Texture(const nlohmann::json& entry,
                                                     const std::filesystem::path& root,
                                                     std::string* error);
     // A colour as content writes it: [r, g, b] / [r, g, b, a] in 0..1 or "#rrggbb[aa]".

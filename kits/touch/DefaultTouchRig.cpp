@@ -46,13 +46,13 @@ engine::GameObject* CreateDefaultTouchRig(engine::Engine& engine, engine::Transf
 
     child("LookPad")->AddComponent<TouchLookPad>();  // the right half
 
-    for (const ButtonSpec& spec : kButtons) {
-        auto* b = child(spec.object)->AddComponent<TouchButton>();
-        b->button = spec.button;
-        b->label = spec.label;
-        b->rect.anchorMin = b->rect.anchorMax = b->rect.pivot = spec.corner;
-        b->rect.position = spec.position;
-        b->rect.size = {spec.size, spec.size};
+    for (const ButtonSpec& entry : kButtons) {
+        auto* b = child(entry.object)->AddComponent<TouchButton>();
+        b->button = entry.button;
+        b->label = entry.label;
+        b->rect.anchorMin = b->rect.anchorMax = b->rect.pivot = entry.corner;
+        b->rect.position = entry.position;
+        b->rect.size = {entry.size, entry.size};
     }
     return rig;
 }

@@ -66,12 +66,12 @@ def _clip_channels(frames, bones, scale):
     return out
 
 
-def eye_markers(pmd, names, spec, scale):
-    """"EyeL" / "EyeR" on the head joint: spec["eyes"] = (head bone, left eye position in the
+def eye_markers(pmd, names, entry, scale):
+    """"EyeL" / "EyeR" on the head joint: entry["eyes"] = (head bone, left eye position in the
     source's model space and units), read off the head's vertices; the right eye mirrors it."""
-    if "eyes" not in spec:
+    if "eyes" not in entry:
         return []
-    bone_name, (x, y, z) = spec["eyes"]
+    bone_name, (x, y, z) = entry["eyes"]
     bone = pmd["bones"][names.index(bone_name)][0]
     out = []
     for name, side in (("EyeL", 1.0), ("EyeR", -1.0)):  # the source's +X is the left
@@ -83,14 +83,14 @@ def _constant(values, eps=1e-5):
     return all(max(abs(a - b) for a, b in zip(v, values[0])) < eps for v in values)
 
 
-def build_animal(zf, skeletons, spec, textures_png, extra_meshes=()):
-    """spec: mesh, clips {name: (file, wrap)}, length (metres, nose to tail along Z).
+def build_animal(zf, skeletons, entry, textures_png, extra_meshes=()):
+    """entry: mesh, clips {name: (file, wrap)}, length (metres, nose to tail along Z).
     textures_png: skin PNG bytes. extra_meshes: (pmd path, bone name, picture PNG, cutoff)
     rigid parts fixed to a bone at the file's prop point of the same name."""
-    pmd = read_pmd(zf.read(spec["mesh"]))
+    pmd = read_pmd(zf.read(entry["mesh"]))
     sid, skel_path, bones = choose_skeleton(pmd, skeletons)
     zs = [v["pos"][2] for v in pmd["vertices"]]
-    scale = spec["length"] / (max(zs) - min(zs))
+    scale = entry["length"] / (max(zs) - min(zs))
 
     g = gltf.GlbWriter()
     bind = [(to_gltf_pos(t, scale), to_gltf_quat(q)) for t, q in pmd["bones"]]
@@ -130,8 +130,8 @@ def build_animal(zf, skeletons, spec, textures_png, extra_meshes=()):
         return start, len(indices) - start
 
     body = add_vertices(pmd["vertices"], pmd["faces"])
-    tex = g.image(textures_png, spec["name"] + " skin")
-    primitives.append((body, g.material(spec["name"], tex)))
+    tex = g.image(textures_png, entry["name"] + " skin")
+    primitives.append((body, g.material(entry["name"], tex)))
     for part_path, prop_name, picture, cutoff in extra_meshes:
         part = read_pmd(zf.read(part_path))
         prop = next(p for p in pmd["props"] if p["name"] == prop_name)
@@ -141,8 +141,8 @@ def build_animal(zf, skeletons, spec, textures_png, extra_meshes=()):
         pose = (gltf.vscale(pose[0], scale), pose[1])
         verts = [{**v, "pos": gltf.vscale(v["pos"], scale)} for v in part["vertices"]]
         rng = add_vertices(verts, part["faces"], fixed_bone=prop["bone"], pose=pose)
-        ptex = g.image(picture, spec["name"] + " " + prop_name)
-        primitives.append((rng, g.material(spec["name"] + " " + prop_name, ptex,
+        ptex = g.image(picture, entry["name"] + " " + prop_name)
+        primitives.append((rng, g.material(entry["name"] + " " + prop_name, ptex,
                                            alpha_cutoff=cutoff, double_sided=True)))
 
     pos_acc = g.accessor(positions, "VEC3", target=34962, minmax=True)
@@ -158,17 +158,17 @@ def build_animal(zf, skeletons, spec, textures_png, extra_meshes=()):
                                      "TEXCOORD_0": uv_acc, "JOINTS_0": jnt_acc,
                                      "WEIGHTS_0": wgt_acc},
                       "indices": idx, "material": mat})
-    g.doc["meshes"].append({"name": spec["name"], "primitives": prims})
+    g.doc["meshes"].append({"name": entry["name"], "primitives": prims})
     ibm = g.accessor([gltf.inverse_matrix(t, q) for t, q in bind], "MAT4")
     g.doc["skins"].append({"name": sid, "joints": joint_nodes, "skeleton": joint_nodes[0],
                            "inverseBindMatrices": ibm})
     g.node("Mesh", mesh=0, skin=0)
 
-    for marker, bone_name, offset in eye_markers(pmd, names, spec, scale):
+    for marker, bone_name, offset in eye_markers(pmd, names, entry, scale):
         b = names.index(bone_name)
         g.node(marker, t=gltf.qrot(gltf.qconj(bind[b][1]), offset), parent=joint_nodes[b])
 
-    for clip_name, (path, wrap) in spec["clips"].items():
+    for clip_name, (path, wrap) in entry["clips"].items():
         psa = read_psa(zf.read(path))
         if psa["bones"] != len(bones):
             raise ValueError("%s has %d bones, the mesh %d" % (path, psa["bones"], len(bones)))

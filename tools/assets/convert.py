@@ -54,22 +54,22 @@ def main():
     infos = {}
     if "animals" in parts:
         skeletons = animals.load_skeletons(zf, names)
-        for spec in catalog.ANIMALS:
-            skin = animals.skin_png(zf, spec["texture"], catalog.SKIN_SIZE)
+        for entry in catalog.ANIMALS:
+            skin = animals.skin_png(zf, entry["texture"], catalog.SKIN_SIZE)
             extras = []
-            for part_path, prop, tex_path, cutoff in spec.get("parts", []):
+            for part_path, prop, tex_path, cutoff in entry.get("parts", []):
                 w, h, px = animals.decode_dds(zf.read(tex_path))
                 w, h, px = animals.shrink(w, h, px, catalog.SKIN_SIZE)
                 extras.append((part_path, prop, animals.write_png(w, h, px), cutoff))
-            glb, info = animals.build_animal(zf, skeletons, spec, skin, extras)
-            infos[spec["name"]] = info
-            write(out, "models/animals/%s.glb" % spec["file"], glb, log)
+            glb, info = animals.build_animal(zf, skeletons, entry, skin, extras)
+            infos[entry["name"]] = info
+            write(out, "models/animals/%s.glb" % entry["file"], glb, log)
             print("%-10s skeleton %-28s %4d vertices %4d triangles %2d bones scale %.3f" % (
-                spec["name"], info["skeleton"], info["vertices"], info["triangles"],
+                entry["name"], info["skeleton"], info["vertices"], info["triangles"],
                 info["bones"], info["scale"]))
-            if "zombie" in spec:
-                write(out, "textures/animals/%s_zombie.png" % spec["file"],
-                      animals.skin_png(zf, spec["texture"], catalog.SKIN_SIZE,
+            if "zombie" in entry:
+                write(out, "textures/animals/%s_zombie.png" % entry["file"],
+                      animals.skin_png(zf, entry["texture"], catalog.SKIN_SIZE,
                                        catalog.zombie_recolor), log)
     if "props" in parts:
         statics.props(zf, out, lambda rel, data: write(out, rel, data, log))

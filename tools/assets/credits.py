@@ -50,37 +50,37 @@ def write_credits(write, infos):
     rule = "|---|---|---|---|---|"
 
     out += ["## Animals", "", head, rule]
-    for spec in catalog.ANIMALS:
-        srcs = [spec["mesh"], infos[spec["name"]]["skeletonFile"] + " (skeleton \"%s\")" %
-                infos[spec["name"]]["skeleton"],
-                spec["texture"]] + [p for p, _ in spec["clips"].values()]
-        for part, _, tex, _ in spec.get("parts", []):
+    for entry in catalog.ANIMALS:
+        srcs = [entry["mesh"], infos[entry["name"]]["skeletonFile"] + " (skeleton \"%s\")" %
+                infos[entry["name"]]["skeleton"],
+                entry["texture"]] + [p for p, _ in entry["clips"].values()]
+        for part, _, tex, _ in entry.get("parts", []):
             srcs += [part, tex]
         change = ("mesh, skeleton and clips (%s) joined into one glTF binary with a skin; "
                   "turned into glTF's frame and scaled to %.2f m long; skin picture decoded "
                   "from DXT and written as PNG of at most %d px" %
-                  (", ".join(spec["clips"]), spec["length"], catalog.SKIN_SIZE))
-        if spec["clips"].get("Attack", (None,))[0] == spec["clips"]["Run"][0]:
+                  (", ".join(entry["clips"]), entry["length"], catalog.SKIN_SIZE))
+        if entry["clips"].get("Attack", (None,))[0] == entry["clips"]["Run"][0]:
             change += "; Attack is the run cycle played once (the source has no attack)"
-        if spec.get("parts"):
+        if entry.get("parts"):
             change += "; antlers fixed to the head at the file's antler point"
-        if "eyes" in spec:
+        if "eyes" in entry:
             change += "; eye points added on the head"
-        out.append(_row("models/animals/%s.glb" % spec["file"], ZIP + ": " + "<br>".join(srcs),
+        out.append(_row("models/animals/%s.glb" % entry["file"], ZIP + ": " + "<br>".join(srcs),
                         WFG[0], WFG[1], change))
-        if "zombie" in spec:
-            out.append(_row("textures/animals/%s_zombie.png" % spec["file"],
-                            ZIP + ": " + spec["texture"], WFG[0], WFG[1],
+        if "zombie" in entry:
+            out.append(_row("textures/animals/%s_zombie.png" % entry["file"],
+                            ZIP + ": " + entry["texture"], WFG[0], WFG[1],
                             "decoded, recoloured to a rotting grey-green, PNG"))
 
     out += ["", "## Trees, rocks and grass", "", head, rule]
-    for spec in catalog.PROPS:
-        srcs = [p for pair in spec["parts"] for p in pair]
-        out.append(_row("models/props/%s.glb" % spec["file"], ZIP + ": " + "<br>".join(srcs),
+    for entry in catalog.PROPS:
+        srcs = [p for pair in entry["parts"] for p in pair]
+        out.append(_row("models/props/%s.glb" % entry["file"], ZIP + ": " + "<br>".join(srcs),
                         WFG[0], WFG[1],
                         "mesh converted to glTF binary at %.1f m per source unit; picture "
                         "decoded from DXT and written as PNG of at most %d px" %
-                        (spec["scale"], catalog.PROP_TEXTURE_SIZE)))
+                        (entry["scale"], catalog.PROP_TEXTURE_SIZE)))
 
     out += ["", "## Skies", "", head, rule]
     for name, folder in catalog.SKIES:

@@ -43,14 +43,14 @@ ANIMAL_BASE = {
 }
 
 
-def animal_prefab(spec, info):
+def animal_prefab(entry, info):
     lo, hi = info["min"], info["max"]
     centre = [0.0, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2]
     return {
         "base": "Animal",
-        "name": spec["name"],
+        "name": entry["name"],
         "components": [{"type": "ModelInstance",
-                        "model": "models/animals/%s.glb" % spec["file"]}],
+                        "model": "models/animals/%s.glb" % entry["file"]}],
         "children": [
             {"name": "Body", "transform": {"position": r3(centre)}},
             {"name": "Head", "components": [{"type": "BoneAttachment",
@@ -59,7 +59,7 @@ def animal_prefab(spec, info):
     }
 
 
-def zombie_prefab(spec, info):
+def zombie_prefab(entry, info):
     size = info["max"][1] - info["min"][1]
     r = round(max(0.035, 0.028 * size), 3)
     glow = {"shader": "Emissive", "color": [1.0, 0.35, 0.1, 1.0],
@@ -71,19 +71,19 @@ def zombie_prefab(spec, info):
                                {"type": "MeshRenderer", "mesh": "sphere", "material": glow}]}
 
     return {
-        "base": spec["name"],
-        "name": "Zombie " + spec["name"],
+        "base": entry["name"],
+        "name": "Zombie " + entry["name"],
         "components": [{"type": "ModelInstance",
-                        "texture": "textures/animals/%s_zombie.png" % spec["file"],
+                        "texture": "textures/animals/%s_zombie.png" % entry["file"],
                         "tint": [0.85, 0.95, 0.85, 1.0]}],
         "children": [eye("L"), eye("R")],
     }
 
 
-def prop_prefab(spec):
-    return {"name": spec["name"],
+def prop_prefab(entry):
+    return {"name": entry["name"],
             "components": [{"type": "ModelInstance",
-                            "model": "models/props/%s.glb" % spec["file"]}]}
+                            "model": "models/props/%s.glb" % entry["file"]}]}
 
 
 def prefab_name(text):
@@ -122,17 +122,17 @@ AMBIENCE = {"Snow": ["sounds/ambience/snowstorm.ogg", "sounds/ambience/wind.ogg"
 def write_library(write, animal_infos):
     write("prefabs/Animal.json", dump(ANIMAL_BASE))
     species = []
-    for spec in catalog.ANIMALS:
-        info = animal_infos[spec["name"]]
-        write("prefabs/%s.json" % spec["name"], dump(animal_prefab(spec, info)))
-        species.append(spec["name"])
-        if "zombie" in spec:
-            write("prefabs/Zombie%s.json" % spec["name"], dump(zombie_prefab(spec, info)))
+    for entry in catalog.ANIMALS:
+        info = animal_infos[entry["name"]]
+        write("prefabs/%s.json" % entry["name"], dump(animal_prefab(entry, info)))
+        species.append(entry["name"])
+        if "zombie" in entry:
+            write("prefabs/Zombie%s.json" % entry["name"], dump(zombie_prefab(entry, info)))
     props = {"Snow": [], "Forest": [], "Desert": []}
-    for spec in catalog.PROPS:
-        env = spec["file"].split("_")[0].capitalize()
-        name = prefab_name(spec["file"])
-        write("prefabs/%s.json" % name, dump(prop_prefab(spec)))
+    for entry in catalog.PROPS:
+        env = entry["file"].split("_")[0].capitalize()
+        name = prefab_name(entry["file"])
+        write("prefabs/%s.json" % name, dump(prop_prefab(entry)))
         props[env].append(name)
     envs = []
     for name, _ in catalog.SKIES:

@@ -42,9 +42,9 @@ def static_glb(zf, name, parts, scale):
 
 
 def props(zf, out_root, write):
-    for spec in catalog.PROPS:
-        write("models/props/%s.glb" % spec["file"],
-              static_glb(zf, spec["name"], spec["parts"], spec["scale"]))
+    for entry in catalog.PROPS:
+        write("models/props/%s.glb" % entry["file"],
+              static_glb(zf, entry["name"], entry["parts"], entry["scale"]))
 
 
 def skies(zf, write):

@@ -92,7 +92,7 @@ std::vector<std::uint8_t> MakeWav(const WavSpec& s, const std::vector<std::uint8
 
 struct WavCase {
     const char* label;
-    WavSpec spec;
+    WavSpec entry;
     float tolerance;
     bool junk;
 };
@@ -104,15 +104,15 @@ TEST_P(WavDecode, RoundTripsSamplesChannelsAndRate) {
     // A ramp over the whole range, interleaved so channel order is checked too.
     std::vector<float> samples;
     for (int i = 0; i < 200; ++i) samples.push_back(-1.f + 2.f * float(i) / 199.f * 0.99f);
-    const auto bytes = MakeWav(c.spec, EncodeSamples(c.spec, samples), c.junk);
+    const auto bytes = MakeWav(c.entry, EncodeSamples(c.entry, samples), c.junk);
     std::string error;
     auto clip = AudioClip::FromWavBytes("ramp", bytes, &error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->channels(), c.spec.channels);
-    EXPECT_EQ(clip->frequency(), c.spec.rate);
+    EXPECT_EQ(clip->channels(), c.entry.channels);
+    EXPECT_EQ(clip->frequency(), c.entry.rate);
     ASSERT_EQ(clip->samples().size(), samples.size());
-    EXPECT_EQ(clip->frames(), samples.size() / c.spec.channels);
-    EXPECT_NEAR(clip->length(), float(samples.size() / c.spec.channels) / c.spec.rate, 1e-6);
+    EXPECT_EQ(clip->frames(), samples.size() / c.entry.channels);
+    EXPECT_NEAR(clip->length(), float(samples.size() / c.entry.channels) / c.entry.rate, 1e-6);
     for (std::size_t i = 0; i < samples.size(); ++i)
         ASSERT_NEAR(clip->samples()[i], samples[i], c.tolerance) << "sample " << i;
 }
@@ -207,8 +207,8 @@ class ClipCacheTest : public ::testing::Test {
             ("longshot-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "sounds");
-        const WavSpec spec{1, 1, 8000, 16};
-        const auto bytes = MakeWav(spec, EncodeSamples(spec, std::vector<float>(800, 0.25f)));
+        const WavSpec entry{1, 1, 8000, 16};
+        const auto bytes = MakeWav(entry, EncodeSamples(entry, std::vector<float>(800, 0.25f)));
         std::ofstream(dir_ / "sounds/beep.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         std::ofstream(dir_ / "sounds/junk.wav") << "not a sound";

@@ -52,8 +52,8 @@ Bounds PosedBounds(const SkinnedMeshRenderer& r) {
 
 // The game adds its own components to these prefabs (damage, hit zones); this program links
 // only the engine, so the prefab is built without the component types it does not know.
-void DropUnknownComponents(nlohmann::json& spec) {
-    if (auto it = spec.find("components"); it != spec.end() && it->is_array()) {
+void DropUnknownComponents(nlohmann::json& entry) {
+    if (auto it = entry.find("components"); it != entry.end() && it->is_array()) {
         nlohmann::json kept = nlohmann::json::array();
         for (auto& c : *it)
             if (c.contains("type") && c["type"].is_string() &&
@@ -61,15 +61,15 @@ void DropUnknownComponents(nlohmann::json& spec) {
                 kept.push_back(c);
         *it = kept;
     }
-    if (auto it = spec.find("children"); it != spec.end() && it->is_array())
+    if (auto it = entry.find("children"); it != entry.end() && it->is_array())
         for (auto& child : *it) DropUnknownComponents(child);
 }
 
 GameObject* BuildPrefab(Engine& engine, const std::string& name) {
-    nlohmann::json spec = Content::PrefabSpec(name);
-    DropUnknownComponents(spec);
+    nlohmann::json entry = Content::PrefabSpec(name);
+    DropUnknownComponents(entry);
     ObjectBuilder builder("prefabs/" + name + ".json", Content::Root());
-    auto roots = builder.Build(nlohmann::json::array({spec}));
+    auto roots = builder.Build(nlohmann::json::array({entry}));
     engine.AttachRoots(roots, engine.activeScene());
     return roots.front();
 }
