@@ -1,6 +1,7 @@
 #include "shooting/ShotRays.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "kits/bullettime/HitReceiver.hpp"
 #include "shooting/bulletDetector.hpp"
@@ -8,9 +9,15 @@
 namespace shot {
 
 const engine::RaycastHit* LastAlongRay(const std::vector<engine::RaycastHit>& hits) {
-    const engine::RaycastHit* last = nullptr;
+    const engine::RaycastHit* nearest = nullptr;
     for (const engine::RaycastHit& h : hits)
-        if (!last || h.distance >= last->distance) last = &h;
+        if (h.collider && (!nearest || h.distance < nearest->distance)) nearest = &h;
+    if (!nearest) return nullptr;
+    const engine::Transform* target = nearest->collider->transform().root();
+    const engine::RaycastHit* last = nearest;
+    for (const engine::RaycastHit& h : hits)
+        if (h.collider && h.collider->transform().root() == target && h.distance > last->distance)
+            last = &h;
     return last;
 }
 

@@ -18,9 +18,10 @@ inline constexpr int kAllButIgnoreRaycast = engine::Physics::DefaultRaycastLayer
 
 // A ray struck a target: a collider whose object carries a hit receiver.
 bool IsTarget(const engine::RaycastHit& hit);
-// The last entry of an all-hits ray: the physics query gives its hits in no useful order, so
-// they are taken in order of distance and the last is the farthest collider the ray enters
-// (the organ inside a body, not the body around it). Null when the list is empty.
+// The last entry of an all-hits ray. The physics query gives its hits in no useful order, so
+// they are taken in order of distance and kept to the first thing struck (the colliders of one
+// scene root): the last is then the deepest zone of that target, the organ inside the body, and
+// never a rock or another animal further along. Null when the list is empty.
 const engine::RaycastHit* LastAlongRay(const std::vector<engine::RaycastHit>& hits);
 // The struck collider's object, or null.
 engine::GameObject* StruckObject(const engine::RaycastHit& hit);

@@ -201,7 +201,9 @@ void ActionBullet::NotifyGone() {
 }
 
 void ActionBullet::OnDestroy() {
-    NotifyGone();  // removed some other way (a scene unloading)
+    // Removed some other way (its scene unloading, the game closing): the objects around it are
+    // going too, so the game's hook, which moves the follow camera, is not called here.
+    notified_ = true;
 }
 
 }  // namespace kits
