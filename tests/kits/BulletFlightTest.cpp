@@ -36,8 +36,12 @@ class MessageLog : public engine::Behaviour {
   public:
     std::vector<float> damage;
     int doHit = 0;
+    int* doHitSink = nullptr;  // for a log on a bullet, which is gone when the test looks
     void ApplyDamage(float d) { damage.push_back(d); }
-    void DoHit() { ++doHit; }
+    void DoHit() {
+        ++doHit;
+        if (doHitSink) ++*doHitSink;
+    }
     static void Reflect(engine::TypeBuilder<MessageLog>& t) {
         t.method("ApplyDamage", &MessageLog::ApplyDamage).method("DoHit", &MessageLog::DoHit);
     }
@@ -197,14 +201,15 @@ TEST_F(BulletFlight, ZoneHitCallsOnHitSendsDamageUpTheParentsAndDoHitUpTheBullet
 
     ActionBullet* b = Fire({0, 0, 0});
     b->Damage = 7;
-    auto* bulletLog = b->gameObject().AddComponent<MessageLog>();
+    int doHits = 0;
+    b->gameObject().AddComponent<MessageLog>()->doHitSink = &doHits;
     engine::Ref<GameObject> bullet(&b->gameObject());
     // Stop in the frame of the hit: the bullet is still there at the struck point.
     for (int i = 0; i < 60 && zone->hits == 0; ++i) Frames(1);
     EXPECT_EQ(zone->hits, 1);
     EXPECT_FLOAT_EQ(zone->pointShoot, 0.f);
     EXPECT_EQ(log->damage, std::vector<float>{7.f});
-    EXPECT_EQ(bulletLog->doHit, 1);
+    EXPECT_EQ(doHits, 1);
     EXPECT_EQ(preset->shots, 1);
     EXPECT_EQ(preset->hited, std::vector<std::string>{"Heart"});
     EXPECT_EQ(preset->first, std::vector<std::string>{"Heart"});
@@ -232,12 +237,12 @@ TEST_F(BulletFlight, PresetHearsEveryTargetAheadAtReleaseAndTheFirstWithin40InFl
     Zone("Far", {0, 0, 1500});
     Zone("Beyond", {0, 0, 2500});
     PresetLog* preset = ActionCameraWithPreset();
-    ActionBullet* b = Fire({0, 0, 0});
+    engine::Ref<ActionBullet> b(Fire({0, 0, 0}));
     EXPECT_EQ(preset->first, (std::vector<std::string>{"Near", "Far"}));
     for (int i = 0; i < 60 && preset->hited.empty(); ++i) Frames(1);
     EXPECT_EQ(preset->ahead, std::vector<std::string>{"Near"}) << "once, until the first hit";
     EXPECT_EQ(preset->hited, std::vector<std::string>{"Near"});
-    EXPECT_FALSE(engine::Ref<ActionBullet>(b));
+    EXPECT_FALSE(b);
 }
 
 TEST_F(BulletFlight, SeveralZonesInOneStretchAreHandledNearestFirstUpToTheMaximum) {

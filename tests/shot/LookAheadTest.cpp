@@ -159,8 +159,14 @@ TEST_F(LookAhead, UnfollowedShotLeavesTheLookAheadIdleAndStillDeliversItsHit) {
     auto* a = bullet->AddComponent<bulletRayHit>();
     auto* b = bullet->AddComponent<bulletRayHit1>();
     auto* c = bullet->AddComponent<bulletRayHit2>();
-    Frames(60);
-    EXPECT_FALSE(a->firstDetecte || a->runningDetect || b->runningDetect || c->hitTarget);
+    engine::Ref<GameObject> alive(bullet);
+    bool busy = false;
+    for (int i = 0; i < 60 && alive; ++i) {
+        busy = busy || a->firstDetecte || a->runningDetect || b->runningDetect || c->hitTarget;
+        Frames(1);
+    }
+    EXPECT_FALSE(alive) << "it struck the body";
+    EXPECT_FALSE(busy);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
     EXPECT_EQ(manager->hp, 90);
     EXPECT_EQ(PlayerPrefs::GetInt(keys::Coins), 0);
