@@ -20,11 +20,15 @@ void SmoothFollow::Reflect(engine::TypeBuilder<SmoothFollow>& t) {
 
 void SmoothFollow::LateUpdate() {
     if (!target) {
-        engine::Log("targetfinding");
+        // Said once each time the target goes missing, not every frame of the search: the log
+        // is kept for the whole run.
+        if (!searching_) engine::Log("targetfinding");
+        searching_ = true;
         if (engine::GameObject* behind = engine::GameObject::Find("Behind"))
             target = &behind->transform();
         if (!target) return;
     }
+    searching_ = false;
     engine::Transform& self = transform();
     const engine::Transform& t = *target;
     const float dt = engine::Time::deltaTime;

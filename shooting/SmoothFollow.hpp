@@ -16,4 +16,7 @@ class SmoothFollow : public engine::Behaviour {
 
     void LateUpdate() override;
     static void Reflect(engine::TypeBuilder<SmoothFollow>& t);
+
+  private:
+    bool searching_ = false;
 };
