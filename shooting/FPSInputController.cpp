@@ -1,5 +1,7 @@
 #include "shooting/FPSInputController.hpp"
 
+#include "engine/ui/EventSystem.hpp"
+
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
@@ -41,7 +43,14 @@ void FPSInputController::Update() {
     }
     GunHanddle* guns = gunHanddle.get();
     if (!guns) return;
-    if (Input::GetButton("Fire1")) guns->Shoot();  // the rifle limits the rate itself
+    if (Input::GetButtonDown("Fire1")) {
+        const engine::ui::EventSystem* ui = engine::ui::EventSystem::current;
+        // Only a real mouse press can land on the HUD; the on-screen fire button and keys cannot.
+        fireOnUi_ = ui && Input::GetMouseButtonDown(0) &&
+                    ui->IsPointerOverGameObject(engine::ui::kMousePointer);
+    }
+    if (!Input::GetButton("Fire1")) fireOnUi_ = false;
+    if (Input::GetButton("Fire1") && !fireOnUi_) guns->Shoot();  // the rifle limits the rate itself
     if (Input::GetButtonDown("Fire2")) guns->Zoom();
     const float wheel = Input::GetAxis("Mouse ScrollWheel");
     if (wheel < 0.f) guns->ZoomAdjust(-1);

@@ -17,4 +17,9 @@ class FPSInputController : public engine::Behaviour {
     void Start() override;
     void Update() override;
     static void Reflect(engine::TypeBuilder<FPSInputController>& t);
+
+  private:
+    // A press of "Fire1" that began on a HUD button (pause, scope...) is that button's, not a
+    // shot; it stays ignored until it is let go.
+    bool fireOnUi_ = false;
 };
