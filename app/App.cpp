@@ -8,7 +8,6 @@
 
 #include "app/Autoplay.hpp"
 #include "app/Options.hpp"
-#include "app/Services.hpp"
 #include "app/Window.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
@@ -19,6 +18,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/services/Services.hpp"
 
 namespace longshot {
 
@@ -70,7 +70,9 @@ int RunApp(int argc, char** argv) {
             window = GameWindow::Open(engine, o, error);
             if (!window) Log("no window ({}): running headless", error);
         }
-        InstallServices(engine, ServiceOptions{!window});
+        engine::ServiceOptions services;
+        services.nullAudio = services.nullRenderer = !window;  // a window brings its renderer
+        engine::InstallServices(engine, services);
         if (window) window->InstallRenderer();
         try {
             engine::LoadBuildSettings();

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/InstallUI.hpp"
 
@@ -40,18 +41,8 @@ struct Game {
 
     explicit Game(const char* scene) {
         Content::SetRoot(kContent);
-        InstallContent(engine);
-        InstallInput(engine);
-        InstallUI(engine);
-        PhysicsSystem::Ensure();
-        InstallTween(engine);
-        InstallAnimation(engine);
-        InstallNavigation(engine);
-        AudioDeviceOptions audio;
-        audio.forceNull = true;
-        AudioSystem::Install(engine, audio);
-        render =
-            &engine.AddSystem<RenderSystem>(std::make_unique<NullBackend>(glm::ivec2(1280, 720)));
+        InstallServices(engine);
+        render = RenderSystem::Current();
         LoadBuildSettings();
         SceneManager::LoadBuildList();
         SceneManager::LoadSceneNow(scene);

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/InstallUI.hpp"
 #include "kits/bullettime/ActionBullet.hpp"
@@ -42,17 +43,7 @@ void BM_RangeFrameWithFollowedBullet(benchmark::State& state) {
     Random::InitState(1);
     {
         Engine engine;
-        InstallContent(engine);
-        InstallInput(engine);
-        InstallUI(engine);
-        PhysicsSystem::Ensure();
-        InstallTween(engine);
-        InstallAnimation(engine);
-        InstallNavigation(engine);
-        AudioDeviceOptions audio;
-        audio.forceNull = true;
-        AudioSystem::Install(engine, audio);
-        engine.AddSystem<RenderSystem>(std::make_unique<NullBackend>());
+        InstallServices(engine);
         LoadBuildSettings();
         SceneManager::LoadBuildList();
         SceneManager::LoadSceneNow("Range");

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/InstallUI.hpp"
 #include "kits/world/TerrainGround.hpp"
@@ -41,15 +42,10 @@ class SandboxSceneTest : public ::testing::TestWithParam<Dressing> {
     void SetUp() override {
         RenderSettings::Reset();
         Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content");
-        InstallContent(engine_);
-        InstallInput(engine_);
-        InstallUI(engine_);
-        PhysicsSystem::Ensure();
-        InstallTween(engine_);
-        InstallAnimation(engine_);
-        AudioDeviceOptions audio;
-        audio.forceNull = true;
-        AudioSystem::Install(engine_, audio);
+        ServiceOptions services;
+        services.nullRenderer = false;
+        services.navigation = false;
+        InstallServices(engine_, services);
         LoadBuildSettings();
         SceneManager::LoadBuildList();
         SceneManager::LoadSceneNow(GetParam().scene);

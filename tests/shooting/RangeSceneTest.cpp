@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InstallUI.hpp"
@@ -35,15 +36,10 @@ class RangeScene : public ::testing::Test {
         ResetGameStatics();
         timescale::Reset();
         Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content");
-        InstallContent(engine_);
-        InstallInput(engine_);
-        InstallUI(engine_);
-        PhysicsSystem::Ensure();
-        InstallTween(engine_);
-        InstallAnimation(engine_);
-        AudioDeviceOptions audio;
-        audio.forceNull = true;
-        AudioSystem::Install(engine_, audio);
+        ServiceOptions services;
+        services.nullRenderer = false;
+        services.navigation = false;
+        InstallServices(engine_, services);
         SceneManager::LoadBuildList();
         SceneManager::LoadSceneNow("Range");
         engine_.RunFrames(3, 1.0 / 60);

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/InstallUI.hpp"
 #include "kits/bullettime/ActionBullet.hpp"
@@ -36,14 +37,10 @@ AnimationClipPtr Clip(const char* name, float length, WrapMode wrap) {
 RigTest::RigTest() {
     ResetGameStatics();
     timescale::Reset();
-    InstallInput(engine_);
-    InstallUI(engine_);
-    PhysicsSystem::Ensure();
-    InstallTween(engine_);
-    InstallAnimation(engine_);
-    AudioDeviceOptions audio;
-    audio.forceNull = true;
-    AudioSystem::Install(engine_, audio);
+    ServiceOptions services;
+    services.nullRenderer = false;
+    services.navigation = false;
+    InstallServices(engine_, services);
 
     GameObject* clock = engine_.CreateGameObject("TimeController");
     timeManager_ = clock->AddComponent<TimeManager>();
