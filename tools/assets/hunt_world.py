@@ -141,6 +141,106 @@ class Ground:
         return True
 
 
+# ---- what stands in the way ----
+
+class SplitMix:
+    """The prop scatter's own generator (kits/world/PropScatter.cpp), to know where it puts
+    every trunk and rock."""
+
+    def __init__(self, seed):
+        self.state = (seed * 0x2545F4914F6CDD1D + 1) & 0xFFFFFFFFFFFFFFFF
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
+        return z ^ (z >> 31)
+
+    def range(self, lo, hi):
+        return lo + (hi - lo) * (self.next() >> 40) / 16777216.0
+
+
+# Each scatter: name, group, prefab, material group, fields; the obstacle each copy makes
+# (radius and height per unit of size; none for ground cover).
+SCATTERS = [
+    ("Trees", "Trees", "ForestFir", dict(count=260, seed=3, minHeight=WATER_Y + 1.5, clearOfRadius=9,
+                                         minScale=0.8, maxScale=1.25), (0.35, 14.0)),
+    ("Woods", "Trees", "ForestFir", dict(count=420, seed=4, minHeight=WATER_Y + 1.5, areaMin=[-300, 70],
+                                         areaMax=[-110, 300], clearOfRadius=9, minScale=0.85,
+                                         maxScale=1.3), (0.35, 14.0)),
+    ("Woods East", "Trees", "ForestFir", dict(count=300, seed=5, minHeight=WATER_Y + 1.5,
+                                              areaMin=[150, -300], areaMax=[300, -20],
+                                              clearOfRadius=9, minScale=0.85, maxScale=1.3),
+     (0.35, 14.0)),
+    ("Woods North", "Trees", "ForestFir", dict(count=220, seed=6, minHeight=WATER_Y + 1.5,
+                                               areaMin=[90, 160], areaMax=[300, 300],
+                                               clearOfRadius=9, minScale=0.85, maxScale=1.3),
+     (0.35, 14.0)),
+    ("Rocks", "Cliff", "ForestRock", dict(count=220, seed=7, minHeight=WATER_Y - 1.0, clearOfRadius=3,
+                                          minScale=0.6, maxScale=2.0), (1.2, 1.5)),
+    ("Cliffs", "Cliff", "ForestRock", dict(count=70, seed=8, minHeight=14, clearOfRadius=8,
+                                           minScale=3.0, maxScale=6.5, sink=0.3), (1.2, 1.5)),
+    ("Grass", "GroundBrush", "ForestGrass", dict(count=3000, seed=9, minHeight=WATER_Y + 0.6,
+                                                 maxHeight=30, minScale=1.2, maxScale=2.4), None),
+    ("Riverbanks", "DirtEdge", "HuntDirtMound", dict(count=900, seed=10, minHeight=WATER_Y - 0.6,
+                                                     maxHeight=WATER_Y + 1.6, clearOfRadius=2,
+                                                     minScale=0.7, maxScale=1.6, sink=0.35), None),
+]
+
+
+def obstacles(ground):
+    """(x, z, radius, top) of every trunk, rock, wall and hut, before any clearing."""
+    out = []
+    for _, _, _, f, block in SCATTERS:
+        rng = SplitMix(f["seed"])
+        lo, hi = f.get("areaMin", [-SIZE / 2] * 2), f.get("areaMax", [SIZE / 2] * 2)
+        for _ in range(f["count"]):
+            x, z = rng.range(lo[0], hi[0]), rng.range(lo[1], hi[1])
+            rng.range(0.0, 360.0)
+            size = rng.range(f["minScale"], f["maxScale"])
+            rng.next()
+            y = ground.at(x, z)
+            if block and f.get("minHeight", -1e6) <= y <= f.get("maxHeight", 1e6):
+                out.append((x, z, block[0] * size, y + block[1] * size))
+    for x, z, yaw, length in WALLS:
+        rad = math.radians(yaw)
+        for s in range(-int(length / 2), int(length / 2) + 1):
+            out.append((x + math.cos(rad) * s, z - math.sin(rad) * s, 0.6, ground.at(x, z) + 1.4))
+    for x, z, _ in HUTS:
+        out.append((x, z, 4.5, ground.at(x, z) + 5.0))
+    return out
+
+
+class Blockers:
+    def __init__(self, items, cell=16.0):
+        self.cell = cell
+        self.grid = {}
+        for o in items:
+            key = (int(math.floor(o[0] / cell)), int(math.floor(o[1] / cell)))
+            self.grid.setdefault(key, []).append(o)
+
+    def blocks(self, a, b):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        length = math.hypot(dx, dz)
+        seen = set()
+        steps = int(length / (self.cell / 2)) + 1
+        for s in range(steps + 1):
+            t = s / steps
+            cx = int(math.floor((a[0] + dx * t) / self.cell))
+            cz = int(math.floor((a[2] + dz * t) / self.cell))
+            for key in ((cx + i, cz + j) for i in (-1, 0, 1) for j in (-1, 0, 1)):
+                if key in seen:
+                    continue
+                seen.add(key)
+                for ox, oz, r, top in self.grid.get(key, ()):
+                    u = max(0.0, min(1.0, ((ox - a[0]) * dx + (oz - a[2]) * dz) / (length * length)))
+                    if math.hypot(a[0] + dx * u - ox, a[2] + dz * u - oz) < r + 0.15:
+                        if a[1] + (b[1] - a[1]) * u < top:
+                            return True
+        return False
+
+
 # ---- points ----
 
 STARTS = [  # (x, z): high on the slopes, each over a different part of the valley
@@ -173,6 +273,7 @@ def near_structures(x, z, margin):
 
 def spawn_points(ground, count=48):
     eyes = [(x, ground.at(x, z) + EYE, z) for x, z in STARTS]
+    blockers = Blockers(obstacles(ground))
     candidates = []
     step = 10.0
     z = -SIZE / 2 + 40
@@ -185,7 +286,8 @@ def spawn_points(ground, count=48):
             if ok:
                 seen = [i for i, e in enumerate(eyes)
                         if 40.0 <= math.dist((e[0], e[2]), (x, z)) <= 240.0
-                        and ground.sees(e, (x, y + 0.8, z))]
+                        and ground.sees(e, (x, y + 0.8, z))
+                        and not blockers.blocks(e, (x, y + 0.8, z))]
                 if seen:
                     candidates.append((x, z, seen))
             x += step
@@ -338,23 +440,8 @@ def world(ground):
 
     # Trees: a thin spread over the whole ground and three woods on the far slopes; trunks
     # block the player and bullets (the prefab's capsule), crowns only hide.
-    scatter("Trees", "Trees", "ForestFir", "Trees", count=260, seed=3, minHeight=WATER_Y + 1.5,
-            clearOfRadius=9, minScale=0.8, maxScale=1.25)
-    scatter("Woods", "Trees", "ForestFir", "Trees", count=420, seed=4, minHeight=WATER_Y + 1.5,
-            areaMin=[-300, 70], areaMax=[-110, 300], clearOfRadius=9, minScale=0.85, maxScale=1.3)
-    scatter("Woods East", "Trees", "ForestFir", "Trees", count=300, seed=5, minHeight=WATER_Y + 1.5,
-            areaMin=[150, -300], areaMax=[300, -20], clearOfRadius=9, minScale=0.85, maxScale=1.3)
-    scatter("Woods North", "Trees", "ForestFir", "Trees", count=220, seed=6, minHeight=WATER_Y + 1.5,
-            areaMin=[90, 160], areaMax=[300, 300], clearOfRadius=9, minScale=0.85, maxScale=1.3)
-    scatter("Rocks", "Cliff", "ForestRock", "Cliff", count=220, seed=7, minHeight=WATER_Y - 1.0,
-            clearOfRadius=3, minScale=0.6, maxScale=2.0)
-    scatter("Cliffs", "Cliff", "ForestRock", "Cliff", count=70, seed=8, minHeight=14,
-            clearOfRadius=8, minScale=3.0, maxScale=6.5, sink=0.3)
-    scatter("Grass", "GroundBrush", "ForestGrass", "GroundBrush", count=3000, seed=9,
-            minHeight=WATER_Y + 0.6, maxHeight=30, minScale=1.2, maxScale=2.4)
-    scatter("Riverbanks", "DirtEdge", "HuntDirtMound", "DirtEdge", count=900, seed=10,
-            minHeight=WATER_Y - 0.6, maxHeight=WATER_Y + 1.6, clearOfRadius=2,
-            minScale=0.7, maxScale=1.6, sink=0.35)
+    for name, group, prefab, fields, _ in SCATTERS:
+        scatter(name, group, prefab, group, **fields)
 
     # Farmsteads: plank huts with stone roofs, field walls, an old pipeline along the valley.
     steads = {"name": "Farmsteads", "children": []}
