@@ -119,6 +119,9 @@ void GamePlay_UI_Handler_KT1::Level_Completed() {
 
 engine::Routine GamePlay_UI_Handler_KT1::success_delay() {
     if (GoodJobPanel) GoodJobPanel->SetActive(true);
+    // The story is typed where the player can read it, whichever rule decided the level (only
+    // the first levels' rule shows the label when the kill lands).
+    if (GoodJobText) GoodJobText->gameObject().SetActive(true);
     for (char c : story) {
         if (GoodJobText) GoodJobText->text.push_back(c);
         ++i;
