@@ -3,7 +3,7 @@
 // running, next level, restart and home, and the hunt pausing when the game loses the focus.
 #include <vector>
 
-#include "HuntRigFixture.hpp"
+#include "HuntSceneFixture.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -19,7 +19,7 @@ namespace {
 
 using engine::Time;
 
-class HudFlow : public HuntRig {};
+class HudFlow : public HuntScene {};
 
 TEST_F(HudFlow, OnlyTheRifleChosenInTheShopIsInHand) {
     for (int chosen = 0; chosen < 6; ++chosen) {
@@ -181,7 +181,7 @@ TEST_F(HudFlow, NextAdvancesOrReturnsToTheMenu) {
             EXPECT_NE(loadFailure_.find("MainMenu_Kvo"), std::string::npos) << loadFailure_;
         } else {
             EXPECT_TRUE(loadFailure_.empty()) << loadFailure_;
-            EXPECT_EQ(ActiveSceneName(), "HuntRig");
+            EXPECT_EQ(ActiveSceneName(), kScene);
             EXPECT_NE(GamePlay_UI_Handler_KT1::instance.get(), before);  // a fresh HUD
         }
         EXPECT_EQ(log.contains("analytics event GamePlay_Next_" + std::to_string(c.levelAfter)),
@@ -206,7 +206,7 @@ TEST_F(HudFlow, RestartFromThePauseShowsTheBarAndReloadsAfterItFills) {
     EXPECT_GT(hud_->loadingimage->fillAmount(), 0.9f);
     RealSeconds(0.7f);
     EXPECT_NE(GamePlay_UI_Handler_KT1::instance.get(), before);
-    EXPECT_EQ(ActiveSceneName(), "HuntRig");
+    EXPECT_EQ(ActiveSceneName(), kScene);
 }
 
 TEST_F(HudFlow, HomeGoesToTheMenuAndClearsTheKills) {
