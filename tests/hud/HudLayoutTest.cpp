@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "level/Game_Controller_KT1.hpp"
 
 namespace hudtest {
 namespace {
@@ -97,6 +98,16 @@ TEST_P(HudLayout, PlayAndEveryPanelFitTheScreen) {
     hud_->successPanel->SetActive(true);
     Frames(1);
     ExpectLaidOut("success", "HUD/Canvas/SuccessPanel");
+}
+
+TEST_P(HudLayout, TheBossHuntsInfraredButtonFitsBesideThePause) {
+    Game_Controller_KT1::challenge = true;
+    Load();
+    Frames(2);
+    hud_->OnObjectiveOk();
+    Frames(1);
+    EXPECT_TRUE(Active("HUD/Canvas/TopBar/InfraredButton"));
+    ExpectLaidOut("boss play", "HUD/Canvas");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
