@@ -60,6 +60,39 @@ TEST_F(HudFlow, KillAndCoinTextsFollowTheHunt) {
     EXPECT_EQ(TextAt("HUD/Canvas/TopBar/HuntedAnimal"), "2/0");
 }
 
+// The cartridges of the rifle in hand: as many places as its magazine holds, the loaded ones
+// in brass.
+TEST_F(HudFlow, CartridgesCountTheRifleInHand) {
+    for (int chosen : {0, 4}) {
+        SCOPED_TRACE(chosen);
+        ResetGameStatics();
+        Guns_Selection_KT1::g_no = chosen;
+        Load();
+        Frames(2);
+        Gun* gun = Gun::instance.get();
+        ASSERT_TRUE(gun);
+        gun->Clip = gun->ClipSize - 2;
+        Frames(2);
+        engine::GameObject* ammo = Find("HUD/Canvas/TopBar/Ammo");
+        ASSERT_TRUE(ammo);
+        auto place = [ammo](int n) {
+            return &ammo->transform().Find("Round" + std::to_string(n))->gameObject();
+        };
+        auto loaded = [](engine::GameObject* go) {
+            return go->GetComponent<engine::ui::Image>()->color.a > 0.5f;
+        };
+        for (int n = 0; n < 12; ++n) {
+            EXPECT_EQ(place(n)->activeSelf(), n < gun->ClipSize) << n;
+            if (n < gun->ClipSize) {
+                EXPECT_EQ(loaded(place(n)), n < gun->Clip) << n;
+            }
+        }
+        EXPECT_TRUE(loaded(Find("HUD/Canvas/TopBar/Ammo/Chamber")));
+        EXPECT_EQ(TextAt("HUD/Canvas/TopBar/Ammo/Spare"),
+                  gun->InfinityAmmo ? "" : "+" + std::to_string(gun->AmmoPack));
+    }
+}
+
 TEST_F(HudFlow, ObjectiveOkStartsTheClockAndTheTutorialOnlyOnce) {
     struct Case {
         int tutorialPref;
