@@ -110,6 +110,32 @@ TEST_P(HudLayout, TheBossHuntsInfraredButtonFitsBesideThePause) {
     ExpectLaidOut("boss play", "HUD/Canvas");
 }
 
+// The tutorial's overlays, as its steps show them together, lie inside the screen and apart.
+TEST_P(HudLayout, TutorialStepsFitTheScreen) {
+    Load();
+    Frames(2);
+    const float w = float(GetParam().w), h = float(GetParam().h);
+    const std::vector<std::vector<int>> steps{{0}, {1, 2}, {3}, {4}};
+    for (const auto& step : steps) {
+        std::vector<engine::Rect> shown;
+        for (int n : step) {
+            // Hidden overlays are found under the canvas (a search by name finds shown ones only).
+            engine::Transform* t =
+                Find("HUD/Canvas")->transform().Find("Tutorial" + std::to_string(n));
+            ASSERT_TRUE(t);
+            auto r = engine::ui::ScreenRectOf(t->gameObject());
+            ASSERT_TRUE(r);
+            EXPECT_TRUE(r->xMin() >= 0 && r->yMin() >= 0 && r->xMax() <= w && r->yMax() <= h)
+                << "Tutorial" << n;
+            shown.push_back(*r);
+        }
+        if (shown.size() == 2) {
+            const engine::Rect o = shown[0].Intersect(shown[1]);
+            EXPECT_LE(o.width * o.height, 1.f) << "the overlays of one step overlap";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
                          ::testing::Values(Size{800, 480}, Size{1280, 720}, Size{2400, 1080},
                                            Size{1024, 768}, Size{2560, 1080}),
