@@ -21,6 +21,7 @@ void SetText(engine::GameObject* go, std::string_view s) {
 void GamePlay_UI_Handler_KT1::Reflect(engine::TypeBuilder<GamePlay_UI_Handler_KT1>& t) {
     t.field("hitText", &GamePlay_UI_Handler_KT1::hitText)
         .field("ScoreText", &GamePlay_UI_Handler_KT1::ScoreText)
+        .field("BloodImage", &GamePlay_UI_Handler_KT1::BloodImage)
         .method("HeadShotScore", &GamePlay_UI_Handler_KT1::HeadShotScore)
         .method("BodyShotScore", &GamePlay_UI_Handler_KT1::BodyShotScore)
         .method("BrainShotScore", &GamePlay_UI_Handler_KT1::BrainShotScore)

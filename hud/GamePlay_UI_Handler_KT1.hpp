@@ -19,6 +19,8 @@ class GamePlay_UI_Handler_KT1 : public engine::Behaviour {
 
     engine::Ref<engine::GameObject> hitText;
     engine::Ref<engine::GameObject> ScoreText;
+    // The blood overlay; the player's attackers flash it (the HUD itself leaves it alone).
+    engine::Ref<engine::GameObject> BloodImage;
 
     // Score operations (content events call them); each but the lungs shot adds 300 coins.
     void HeadShotScore();
