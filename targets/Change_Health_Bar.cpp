@@ -18,10 +18,7 @@ void Change_Health_Bar::Reflect(engine::TypeBuilder<Change_Health_Bar>& t) {
 bool Change_Health_Bar::ReadBrain() {
     auto* brain = GetComponent<kits::AnimalAI>();
     if (!brain) return false;
-    // Before the brain's first frame its health is still unset: it starts full.
-    currentHelth = brain->currentHealth > 0.f || brain->startingHealth <= 0.f
-                       ? brain->currentHealth
-                       : brain->startingHealth;
+    currentHelth = brain->currentHealth;
     TotalHealth = brain->startingHealth;
     return true;
 }

@@ -80,6 +80,7 @@ const char* AnimalAI::mindName() const {
 }
 
 void AnimalAI::Awake() {
+    if (currentHealth <= 0.f) currentHealth = startingHealth;
     agent_ = GetComponent<engine::NavMeshAgent>();
     anim_ = GetComponent<engine::Animation>();
 }
@@ -93,7 +94,7 @@ void AnimalAI::OnDisable() {
 }
 
 void AnimalAI::Start() {
-    if (currentHealth <= 0.f) currentHealth = startingHealth;
+    if (currentHealth <= 0.f && mind_ != Mind::Dead) currentHealth = startingHealth;
     home_ = transform().position();
     // Spread the looks over the frames so the animals do not all look in the same one.
     senseTimer_ = engine::Random::Range(0.f, senseInterval);

@@ -32,7 +32,7 @@ class AnimalAI : public engine::Behaviour {
 
     // Health.
     float startingHealth = 100.f;
-    float currentHealth = 0.f;  // the starting health when it first runs, if not set
+    float currentHealth = 0.f;  // the starting health when it wakes, if not set
     // Aggressive mode: charges and attacks instead of fleeing.
     bool aggressive = false;
     std::string attackTag = "Player";  // what it attacks, and the hunter it senses
