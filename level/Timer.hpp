@@ -8,4 +8,6 @@
 class Timer : public engine::Behaviour {
   public:
     static inline engine::Ref<Timer> timemanager;
+    float time = 0.f;  // seconds left
+    static void Reflect(engine::TypeBuilder<Timer>& t);
 };

@@ -33,7 +33,10 @@ void DamageCharacter::Reflect(engine::TypeBuilder<DamageCharacter>& t) {
 void DamageCharacter::Start() {
     PlayerDied = false;
     currentHealth = TotalHealth;
-    if (HealthBar) HealthBar->SetFillAmount(currentHealth / TotalHealth);
+    if (HealthBar)
+        HealthBar->SetFillAmount(currentHealth / TotalHealth);
+    else
+        engine::Log("DamageCharacter on {}: no HealthBar set, its health is not shown", name());
 }
 
 void DamageCharacter::ShowFrame(bool on) {
