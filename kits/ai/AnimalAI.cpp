@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/animation/Animation.hpp"
+#include "engine/audio/AudioClipField.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
@@ -49,6 +51,8 @@ void AnimalAI::Reflect(engine::TypeBuilder<AnimalAI>& t) {
         .field("runClip", &AnimalAI::runClip)
         .field("attackClip", &AnimalAI::attackClip)
         .field("deathClip", &AnimalAI::deathClip)
+        .field("chargeSounds", &AnimalAI::chargeSounds)
+        .field("calmSounds", &AnimalAI::calmSounds)
         .method("ApplyDamage", &AnimalAI::ApplyDamage)
         .method("SetAggressive", &AnimalAI::SetAggressive);
 }
@@ -99,6 +103,14 @@ void AnimalAI::Start() {
     // Spread the looks over the frames so the animals do not all look in the same one.
     senseTimer_ = engine::Random::Range(0.f, senseInterval);
     Graze();
+    // An animal that comes into the world aggressive (turned by the hunter's approach) knows
+    // where he is: it looks round for him at once.
+    if (aggressive)
+        if (engine::GameObject* hunter = Hunter())
+            if (glm::length(hunter->transform().position() - transform().position()) <=
+                    chargeRange &&
+                Sees(*hunter, true))
+                Alarm(hunter->transform().position());
 }
 
 engine::GameObject* AnimalAI::Hunter() {
@@ -106,13 +118,13 @@ engine::GameObject* AnimalAI::Hunter() {
     return hunter_.get();
 }
 
-bool AnimalAI::Sees(engine::GameObject& hunter) const {
+bool AnimalAI::Sees(engine::GameObject& hunter, bool anyDirection) const {
     const Vector3 eye = transform().position() + Vector3(0, 1.f, 0);
     const Vector3 target = hunter.transform().position() + Vector3(0, 1.f, 0);
     const Vector3 to = target - eye;
     const float distance = glm::length(to);
     if (distance > sightRange) return false;
-    if (distance > noticeRange) {
+    if (distance > noticeRange && !anyDirection) {
         Vector3 forward = transform().forward();
         forward.y = 0.f;
         Vector3 flat(to.x, 0.f, to.z);
@@ -196,7 +208,16 @@ void AnimalAI::Flee(Vector3 from) {
     Clip(runClip, 0.2f);
 }
 
+void AnimalAI::Sound(const std::vector<engine::AudioClipPtr>& clips) {
+    if (clips.empty()) return;
+    auto* source = GetComponent<engine::AudioSource>();
+    const auto& clip =
+        clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+    if (source && clip) source->PlayOneShot(clip);
+}
+
 void AnimalAI::Charge() {
+    if (mind_ != Mind::Charging && mind_ != Mind::Attacking) Sound(chargeSounds);
     mind_ = Mind::Charging;
     if (agent_) {
         agent_->speed = runSpeed;
@@ -297,7 +318,10 @@ void AnimalAI::Update() {
     switch (mind_) {
         case Mind::Grazing:
             mindTimer_ -= dt;
-            if (mindTimer_ <= 0.f) Wander();
+            if (mindTimer_ <= 0.f) {
+                if (engine::Random::value() < 0.3f) Sound(calmSounds);
+                Wander();
+            }
             break;
         case Mind::Wandering:
             if (!agent_ || !agent_->hasPath() || agent_->remainingDistance() <= 0.5f) Graze();

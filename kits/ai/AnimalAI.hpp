@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
@@ -67,6 +68,10 @@ class AnimalAI : public engine::Behaviour {
     std::string runClip = "Run";
     std::string attackClip = "Attack";
     std::string deathClip = "Death";
+    // Sounds: a roar when a charge starts, a call now and then while calm (the object's
+    // AudioSource plays them; none without one).
+    std::vector<engine::AudioClipPtr> chargeSounds;
+    std::vector<engine::AudioClipPtr> calmSounds;
 
     Mind mind() const { return mind_; }
     const char* mindName() const;
@@ -91,7 +96,7 @@ class AnimalAI : public engine::Behaviour {
 
   private:
     engine::GameObject* Hunter();
-    bool Sees(engine::GameObject& hunter) const;
+    bool Sees(engine::GameObject& hunter, bool anyDirection = false) const;
     void Sense();
     void Alarm(engine::Vector3 from);
     void Graze();
@@ -102,6 +107,7 @@ class AnimalAI : public engine::Behaviour {
     void Die();
     void Clip(const std::string& name, float fade = 0.25f);
     void FaceHunter(float dt);
+    void Sound(const std::vector<engine::AudioClipPtr>& clips);
 
     Mind mind_ = Mind::Grazing;
     engine::Ref<engine::NavMeshAgent> agent_;
