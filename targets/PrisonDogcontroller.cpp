@@ -59,8 +59,10 @@ void PrisonDogcontroller::Update() {
             if (animator && navAgent->speed > 0.f)
                 animator->SetFloat("speed", glm::length(navAgent->velocity()) / navAgent->speed);
         }
+        // The agent halts at its stopping distance along the ground; the straight-line distance
+        // to the player's pivot comes out a little longer, so reach allows for that.
         const float stop = navAgent ? navAgent->stoppingDistance : navstopdistance;
-        canPunch = distance <= stop;
+        canPunch = distance <= stop + kReachSlack;
         if (canPunch) UpdateRotation();
         if (canPunch) {
             if (rate > punchRate) {

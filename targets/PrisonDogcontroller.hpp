@@ -36,6 +36,7 @@ class PrisonDogcontroller : public engine::Behaviour {
     engine::AudioClipPtr runningsound;
     engine::AudioClipPtr attacksound;
 
+    static constexpr float kReachSlack = 0.3f;
     int bites() const { return bites_; }
 
     void UpdateRotation();

@@ -14,11 +14,14 @@
 #include "engine/core/Time.hpp"
 #include "engine/nav/NavigationSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/CharacterController.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "kits/ai/AnimalAI.hpp"
 #include "state/GameStatics.hpp"
 #include "state/TimeScaleRule.hpp"
 #include "targets/DamageCharacter.hpp"
+#include "targets/PrisonDogcontroller.hpp"
 
 namespace {
 
@@ -125,6 +128,19 @@ TEST_F(LivingAnimals, TerritorialLionTurnsWhenThePlayerComesNear) {
     EXPECT_TRUE(angry->GetComponent<AnimalAI>()->aggressive);
     Seconds(6.f);
     EXPECT_LT(player->currentHealth, player->TotalHealth);
+}
+
+TEST_F(LivingAnimals, GuardDogChasesAndItsBitesTakeTheStandingPlayersHealth) {
+    DamageCharacter* player = Player({0, 0, -12});
+    player->gameObject().AddComponent<engine::CharacterController>();
+    GameObject* dog = Spawn("GuardDog", {0, 0, 0}, {0, 0, -1});
+    auto* guard = dog->GetComponent<PrisonDogcontroller>();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(guard->enemycol) << "the bite volume is bound";
+    Seconds(8.f);
+    EXPECT_GE(guard->bites(), 2);
+    EXPECT_LT(player->currentHealth, player->TotalHealth) << "its bites land through the volume";
+    EXPECT_LE(glm::length(dog->transform().position() - player->transform().position()), 2.5f);
 }
 
 }  // namespace
