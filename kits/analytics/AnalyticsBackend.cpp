@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EventRecord.hpp"
 #include "engine/core/Log.hpp"
 #include "kits/analytics/EventQueue.hpp"
 #include "kits/analytics/HttpPoster.hpp"
@@ -83,6 +84,7 @@ void AnalyticsBackend::SetAnalyticsCollectionEnabled(bool on) {
 
 void AnalyticsBackend::LogEvent(const std::string& name) {
     if (failEveryCall_) throw std::runtime_error("analytics back end refused the event " + name);
+    engine::EventRecord::Report(name);  // what scripts and tests ask about
     std::lock_guard lock(mutex_);
     inbox_.push_back(QueuedEvent{0, name, NowMs()});
     // Before the store is open the waiting list is bounded the same way.
