@@ -1,5 +1,7 @@
 #include "hud/GamePlay_UI_Handler_KT1.hpp"
 
+#include "ads/CustomAnalytics.hpp"
+
 #include <fmt/format.h>
 
 #include "engine/audio/AudioListener.hpp"
@@ -69,10 +71,7 @@ void Click() {
 }  // namespace hudsound
 
 void ReportLevelEvent(std::string_view level, int levelNo) {
-    // The analytics wrapper's two log lines; the back end gets the joined name.
-    engine::Log("level  {}", level);
-    engine::Log("Analytics: logLevelStarted:{}:{}", level, levelNo);
-    engine::Log("analytics event {}_{}", level, levelNo);
+    CustomAnalytics::logLevelStarted(std::string(level), std::to_string(levelNo));
 }
 
 void GamePlay_UI_Handler_KT1::Reflect(engine::TypeBuilder<GamePlay_UI_Handler_KT1>& t) {

@@ -5,7 +5,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache clang-format
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libimgui-dev libfmt-dev librecast-dev libstb-dev libtinygltf-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core libcurl4-openssl-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )

@@ -6,6 +6,7 @@
 #include "HuntSceneFixture.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/EventRecord.hpp"
 #include "engine/core/Log.hpp"
 #include "level/Game_Controller_KT1.hpp"
 #include "menus/Guns_Selection_KT1.hpp"
@@ -217,7 +218,7 @@ TEST_F(HudFlow, NextAdvancesOrReturnsToTheMenu) {
             EXPECT_EQ(ActiveSceneName(), kScene);
             EXPECT_NE(GamePlay_UI_Handler_KT1::instance.get(), before);  // a fresh HUD
         }
-        EXPECT_EQ(log.contains("analytics event GamePlay_Next_" + std::to_string(c.levelAfter)),
+        EXPECT_EQ(engine::EventRecord::Has("GamePlay_Next_" + std::to_string(c.levelAfter)),
                   c.reported);
     }
 }
@@ -290,7 +291,7 @@ TEST_F(HudFlow, LosingTheFocusPausesOnlyDuringPlay) {
             EXPECT_TRUE(Active("HUD/Canvas/PausePanel"));
             EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);
             EXPECT_FALSE(GlobalScripts::GameStarted);
-            EXPECT_TRUE(log.contains("analytics event GamePlay_Pause_0"));
+            EXPECT_TRUE(engine::EventRecord::Has("GamePlay_Pause_0"));
         } else {
             EXPECT_FLOAT_EQ(Time::timeScale, scaleBefore);
             EXPECT_EQ(GlobalScripts::GameStarted, startedBefore);

@@ -5,6 +5,10 @@
 // Every test starts from fresh game statics, an empty preference store and time scale 1; the
 // statics a test sets before Load() are what the menus would have left.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/core/EventRecord.hpp"
+#include "kits/analytics/AnalyticsBackend.hpp"
 
 #include <filesystem>
 #include <string>
@@ -49,8 +53,20 @@ class HuntScene : public ::testing::Test {
         engine::SceneManager::LoadBuildList();
         // A scene load the test asks for is recorded, not carried out (the menu is not here).
         engine::SceneManager::SetFailureHandler([this](const std::string& m) { loadFailure_ = m; });
+        // The analytics back end, as it runs once the player has agreed (its queue in a folder
+        // of the test's own), so the HUD's reports can be read back.
+        engine::EventRecord::Clear();
+        kits::analytics::BackendConfig analytics;
+        analytics.folder =
+            std::filesystem::temp_directory_path() / ("longshot-hud-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(analytics.folder);
+        kits::analytics::AnalyticsBackend::Start(analytics);
     }
     ~HuntScene() override {
+        kits::analytics::AnalyticsBackend::Stop();
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                    ("longshot-hud-" + std::to_string(::getpid())));
+        engine::EventRecord::Clear();
         engine::Input::ClearInjected();
         engine::Application::ResetFocusState();
         ResetGameStatics();
