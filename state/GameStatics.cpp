@@ -1,5 +1,8 @@
 #include "state/GameStatics.hpp"
 
+#include "ads/Adscaller.hpp"
+#include "ads/AdvertConfig.hpp"
+#include "ads/FBEventHandler.hpp"
 #include "hud/GamePlay_UI_Handler_KT1.hpp"
 #include "level/GameManager.hpp"
 #include "level/Game_Controller_KT1.hpp"
@@ -13,6 +16,8 @@
 #include "menus/LevelSelection2_KT1.hpp"
 #include "menus/LevelSelection_KT1.hpp"
 #include "menus/MainMenuScript_Kvo.hpp"
+#include "menus/SettingPanel.hpp"
+#include "menus/StartImagecontroller.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "shooting/follow.hpp"
@@ -67,4 +72,11 @@ void ResetGameStatics() {
     TutorialHandler::instsnce = nullptr;
     Timer::timemanager = nullptr;
     MainMenuScript_Kvo::instance = nullptr;
+
+    SettingPanel::issound = false;
+    SettingPanel::ismusic = false;
+    StartImagecontroller::firstcount = 0;
+    AdvertConfig::analytics = false;
+    Adscaller::instance = nullptr;
+    FBEventHandler::instance = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "state/StaticsTable.hpp"
 
+#include "ads/AdvertConfig.hpp"
 #include "engine/core/Statics.hpp"
 #include "level/Game_Controller_KT1.hpp"
 #include "menus/Guns_Selection_KT1.hpp"
@@ -7,6 +8,8 @@
 #include "menus/LevelSelection2_KT1.hpp"
 #include "menus/LevelSelection_KT1.hpp"
 #include "menus/MainMenuScript_Kvo.hpp"
+#include "menus/SettingPanel.hpp"
+#include "menus/StartImagecontroller.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "shooting/follow.hpp"
@@ -55,4 +58,9 @@ void RegisterGameStatics() {
     LONGSHOT_STATIC(bulletRayHit, lung_s);
     LONGSHOT_STATIC(Gun, camDetachChk);
     LONGSHOT_STATIC(follow, followChk);
+
+    LONGSHOT_STATIC(SettingPanel, issound);
+    LONGSHOT_STATIC(SettingPanel, ismusic);
+    LONGSHOT_STATIC(StartImagecontroller, firstcount);
+    LONGSHOT_STATIC(AdvertConfig, analytics);
 }
