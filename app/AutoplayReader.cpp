@@ -402,6 +402,10 @@ std::string KindOf(const json& s, std::string& why) {
         }
         kind = it.key();
     }
+    // Only modifiers besides: the modifier is the step ({"frames": 3, "speed": 1}).
+    if (kind.empty())
+        for (const char* k : {"frames", "seconds"})
+            if (s.contains(k)) return k;
     if (kind.empty())
         why =
             "a known step (frames, seconds, press, hold, axis, axes, click, drag, aim, "

@@ -114,6 +114,7 @@ TEST(AutoplayReader, EachBadLineIsOneShortLine) {
         {R"({"load_scene": ""})", "non-empty"},
         {R"({"aim": "A", "offset": [0, 1]})", "[X, Y, Z]"},
         {R"({"dance": 1})", "a known step"},
+        {R"({"frames": 3, "speed": 2})", "no entry \"speed\" in a frames step"},
         {R"([1, 2])", "a JSON object naming one step"},
         {R"({})", "a JSON object naming one step"},
         {"not json at all", "a JSON object"},
