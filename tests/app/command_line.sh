@@ -51,6 +51,7 @@ done <<'EOS'
 2|expected a readable script, got a folder|--headless --autoplay @dir
 2|expected a readable script, got no such file|--headless --autoplay nowhere.autoplay
 2|--content takes a folder, got "nowhere"|--headless --content nowhere
+0|scenes of the build (--scene NAME; the game starts on the first):|--help
 0|  Range|--help
 0|controls:|--help
 0|fire                left mouse button|--help
