@@ -133,7 +133,7 @@ int RunApp(int argc, char** argv) {
         }
         if (!IsKnownScene(first)) {
             std::fprintf(stderr, "longshot: --scene: no scene named \"%s\" (one of: %s)\n",
-                         Excerpt(first, 60).c_str(), JoinNames(KnownScenes()).c_str());
+                         Excerpt(first, 60).c_str(), SceneNamesForError().c_str());
             engine::PlayerPrefs::Close();
             return 2;
         }

@@ -166,7 +166,7 @@ Outcome LoadScene(AutoplayRun&, StepJson s) {
     const std::string name = s["load_scene"];
     if (!IsKnownScene(name))
         return Failure{
-            "a scene named " + Excerpt(name, 60) + " (one of " + JoinNames(KnownScenes()) + ")",
+            "a scene named " + Excerpt(name, 60) + " (one of " + SceneNamesForError() + ")",
             "no such scene"};
     engine::SceneManager::LoadScene(name);
     return std::nullopt;

@@ -35,4 +35,14 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
+std::string SceneNamesForError() {
+    const auto& build = engine::SceneManager::buildList();
+    const size_t more = KnownScenes().size() - build.size();
+    std::string out = JoinNames(build);
+    if (more > 0)
+        out += (out.empty() ? "" : ", ") + std::string("and ") + std::to_string(more) +
+               " more: see --help";
+    return out;
+}
+
 }  // namespace longshot

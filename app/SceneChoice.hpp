@@ -10,5 +10,8 @@ std::vector<std::string> KnownScenes();
 bool IsKnownScene(const std::string& name);
 // "A, B, C" for messages.
 std::string JoinNames(const std::vector<std::string>& names);
+// For an error line: the build's scenes, and how many more there are ("--help" lists them all),
+// so the line stays short however many scene files the content holds.
+std::string SceneNamesForError();
 
 }  // namespace longshot
