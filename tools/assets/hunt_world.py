@@ -181,7 +181,7 @@ SCATTERS = [
                                           minScale=0.6, maxScale=2.0), (1.2, 1.5)),
     ("Cliffs", "Cliff", "ForestRock", dict(count=70, seed=8, minHeight=14, clearOfRadius=8,
                                            minScale=3.0, maxScale=6.5, sink=0.3), (1.2, 1.5)),
-    ("Grass", "GroundBrush", "ForestGrass", dict(count=3000, seed=9, minHeight=WATER_Y + 0.6,
+    ("Grass", "GroundBrush", "ForestGrass", dict(count=6000, seed=9, minHeight=WATER_Y + 0.6,
                                                  maxHeight=30, minScale=1.2, maxScale=2.4), None),
     ("Riverbanks", "DirtEdge", "HuntDirtMound", dict(count=900, seed=10, minHeight=WATER_Y - 0.6,
                                                      maxHeight=WATER_Y + 1.6, clearOfRadius=2,
@@ -367,8 +367,9 @@ def materials():
             "Trees": lit("props/tree_fir_tall_1.png", [0.86, 0.74, 0.46, 1], **cutout),
             "WallRoof": lit("terrain/desert_cliff.png", textureScale=[3, 1]),
             "Pipe": {"shader": "Lit", "color": [0.46, 0.3, 0.2, 1]},
-            "Terrain": terrain("terrain/desert_sand.png", "terrain/desert_cliff.png",
-                               "terrain/desert_cliff.png", [0.85, 0.72, 0.55, 1], 60),
+            "Terrain": dict(terrain("terrain/desert_sand.png", "terrain/desert_cliff.png",
+                                    "terrain/desert_cliff.png", [0.85, 0.72, 0.55, 1], 60),
+                            _Layer0Color=[0.86, 0.76, 0.62, 1]),
             "TexFased": lit("props/planks.png", [1.0, 0.93, 0.82, 1], textureScale=[2, 1]),
         },
     }
@@ -529,7 +530,7 @@ def world(ground):
     storm = weather("Storm", 6.0, shapeBox=[120, 120, 14], startSpeed=0.0, force=[14, 0, 5],
                     startLifetime=6.0, emissionRate=260, maxParticles=1800, startSize=2.6,
                     sizeVariation=0.5, endSize=2.5, rotationSpeed=0.6,
-                    startColor=[0.82, 0.68, 0.48, 0.35], endColor=[0.85, 0.72, 0.52, 0.0])
+                    startColor=[0.82, 0.68, 0.48, 0.22], endColor=[0.85, 0.72, 0.52, 0.0])
     add({"name": "Weather", "children": [snow, storm, rain]})
 
     for name, clip, volume in (("Forest sound", "sounds/ambience/forest_day.ogg", 0.8),
