@@ -164,16 +164,16 @@ class SplitMix:
 # Each scatter: name, group, prefab, material group, fields; the obstacle each copy makes
 # (radius and height per unit of size; none for ground cover).
 SCATTERS = [
-    ("Trees", "Trees", "ForestFir", dict(count=260, seed=3, minHeight=WATER_Y + 1.5, clearOfRadius=9,
+    ("Trees", "Trees", "ForestFir", dict(count=180, seed=3, minHeight=WATER_Y + 1.5, clearOfRadius=9,
                                          minScale=0.8, maxScale=1.25), (0.35, 14.0)),
-    ("Woods", "Trees", "ForestFir", dict(count=420, seed=4, minHeight=WATER_Y + 1.5, areaMin=[-300, 70],
+    ("Woods", "Trees", "ForestFir", dict(count=300, seed=4, minHeight=WATER_Y + 1.5, areaMin=[-300, 70],
                                          areaMax=[-110, 300], clearOfRadius=9, minScale=0.85,
                                          maxScale=1.3), (0.35, 14.0)),
-    ("Woods East", "Trees", "ForestFir", dict(count=300, seed=5, minHeight=WATER_Y + 1.5,
+    ("Woods East", "Trees", "ForestFir", dict(count=200, seed=5, minHeight=WATER_Y + 1.5,
                                               areaMin=[150, -300], areaMax=[300, -20],
                                               clearOfRadius=9, minScale=0.85, maxScale=1.3),
      (0.35, 14.0)),
-    ("Woods North", "Trees", "ForestFir", dict(count=220, seed=6, minHeight=WATER_Y + 1.5,
+    ("Woods North", "Trees", "ForestFir", dict(count=160, seed=6, minHeight=WATER_Y + 1.5,
                                                areaMin=[90, 160], areaMax=[300, 300],
                                                clearOfRadius=9, minScale=0.85, maxScale=1.3),
      (0.35, 14.0)),
@@ -181,9 +181,9 @@ SCATTERS = [
                                           minScale=0.6, maxScale=2.0), (1.2, 1.5)),
     ("Cliffs", "Cliff", "ForestRock", dict(count=70, seed=8, minHeight=14, clearOfRadius=8,
                                            minScale=3.0, maxScale=6.5, sink=0.3), (1.2, 1.5)),
-    ("Grass", "GroundBrush", "ForestGrass", dict(count=6000, seed=9, minHeight=WATER_Y + 0.6,
+    ("Grass", "GroundBrush", "ForestGrass", dict(count=4500, seed=9, minHeight=WATER_Y + 0.6,
                                                  maxHeight=30, minScale=1.2, maxScale=2.4), None),
-    ("Riverbanks", "DirtEdge", "HuntDirtMound", dict(count=900, seed=10, minHeight=WATER_Y - 0.6,
+    ("Riverbanks", "DirtEdge", "HuntDirtMound", dict(count=420, seed=10, minHeight=WATER_Y - 0.6,
                                                      maxHeight=WATER_Y + 1.6, clearOfRadius=2,
                                                      minScale=0.7, maxScale=1.6, sink=0.35), None),
 ]
