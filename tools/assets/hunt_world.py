@@ -383,7 +383,7 @@ def materials():
             "DirtEdge": lit("terrain/snow_ground.png", [0.86, 0.88, 0.92, 1], textureScale=[3, 3]),
             "GroundBrush": lit("props/grass_winter.png", **cutout),
             "Trees": lit("props/tree_fir_tall_3.png", **cutout),
-            "WallRoof": lit("terrain/snow_cliff.png", [0.9, 0.92, 0.95, 1], textureScale=[3, 1]),
+            "WallRoof": lit("terrain/snow_cliff.png", [1.0, 1.02, 1.05, 1], textureScale=[6, 1]),
             "Pipe": {"shader": "Lit", "color": [0.24, 0.26, 0.3, 1]},
             "Terrain": terrain("terrain/snow_ground.png", "terrain/snow_cliff.png",
                                "terrain/snow_cliff.png", [0.75, 0.8, 0.88, 1], 80),
@@ -394,7 +394,7 @@ def materials():
             "DirtEdge": lit("terrain/forest_mud.png", textureScale=[3, 3]),
             "GroundBrush": lit("props/wrld_med_plant.png", [0.9, 1.0, 0.85, 1], **cutout),
             "Trees": lit("props/tree_fir_tall_1.png", **cutout),
-            "WallRoof": lit("terrain/forest_cliff.png", [0.85, 0.85, 0.82, 1], textureScale=[3, 1]),
+            "WallRoof": lit("terrain/forest_cliff.png", [1.15, 1.12, 1.05, 1], textureScale=[6, 1]),
             "Pipe": {"shader": "Lit", "color": [0.3, 0.34, 0.28, 1]},
             "Terrain": terrain("terrain/forest_grass.png", "terrain/forest_cliff.png",
                                "terrain/forest_mud.png", [1, 1, 1, 1], 80),
@@ -405,7 +405,7 @@ def materials():
             "DirtEdge": lit("terrain/desert_sand.png", [0.78, 0.66, 0.5, 1], textureScale=[3, 3]),
             "GroundBrush": lit("props/grass_dry.png", **cutout),
             "Trees": lit("props/fir_dry.png", [1.4, 1.32, 1.1, 1], **cutout),
-            "WallRoof": lit("terrain/desert_cliff.png", textureScale=[3, 1]),
+            "WallRoof": lit("terrain/desert_cliff.png", textureScale=[6, 1]),
             "Pipe": {"shader": "Lit", "color": [0.46, 0.3, 0.2, 1]},
             "Terrain": dict(terrain("terrain/desert_sand.png", "terrain/desert_cliff.png",
                                     "terrain/desert_cliff.png", [0.85, 0.72, 0.55, 1], 60),
@@ -467,7 +467,7 @@ def world(ground):
              {"type": "TerrainCollider"}, {"type": "TerrainGround"}]}, "Terrain")
     add({"name": "Water", "transform": {"position": [0, WATER_Y, 0], "scale": [SIZE / 10, 1, SIZE / 10]},
          "components": [{"type": "MeshRenderer", "mesh": "plane",
-                         "material": {"shader": "Transparent", "color": [0.15, 0.28, 0.33, 0.78]}}]})
+                         "material": {"shader": "Transparent", "color": [0.2, 0.36, 0.44, 0.82]}}]})
 
     ground_ref = root + "Terrain"
     clear = [root + "SpawnPoints", root + "PlayerStartPoints"]
