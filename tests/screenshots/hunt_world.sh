@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 for env in Forest Snow Desert; do
   for size in 1280x720 2400x1080; do
     xvfb-run -a -s "-screen 0 ${size}x24" "$bin" --data-dir "$work/data" --size "$size" \
-      --scene "HuntWorldPreview$env" --frames 90 --stats --screenshot "$out/hunt_${env,,}_$size.png" |
+      --scene "HuntWorldPreview$env" --frames 90 --stats --screenshot "$out/hunt_${env,,}_$size.png" 2>&1 |
       grep -E "draw calls|screenshot"
   done
 done
