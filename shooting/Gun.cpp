@@ -108,10 +108,19 @@ void Gun::Reflect(engine::TypeBuilder<Gun>& t) {
 // ---- lifecycle ----
 
 void Gun::Awake() {
-    positionTemp = transform().localPosition();
-    rotationTemp = transform().localRotation();
+    TakeRestPose();
     // One unit low: the sway brings the rifle up into view.
     transform().SetLocalPosition(positionTemp - Vector3(0, 1, 0));
+}
+
+// Once, from the pose the model was given: on creation, or at the first switch when the rifle's
+// object starts inactive (it is put away before it is created, and must not take the pose it
+// was put away in).
+void Gun::TakeRestPose() {
+    if (restTaken_) return;
+    restTaken_ = true;
+    positionTemp = transform().localPosition();
+    rotationTemp = transform().localRotation();
 }
 
 void Gun::Start() {
@@ -283,6 +292,7 @@ void Gun::Reload() {
 // ---- switching and zoom ----
 
 void Gun::SetActive(bool active) {
+    TakeRestPose();
     Active = active;
     gameObject().SetActive(active);
     if (active) instance = this;  // the HUD reads the current rifle's widgets through it

@@ -153,4 +153,7 @@ class Gun : public engine::Behaviour {
     void ShowAimMarker(bool on);
     void ShowSlider(bool on);
     void RecoverTimeScale();
+    void TakeRestPose();
+
+    bool restTaken_ = false;  // positionTemp and rotationTemp hold the model's rest pose
 };

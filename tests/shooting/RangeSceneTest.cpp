@@ -110,4 +110,25 @@ TEST_F(RangeScene, FireWorksTheBoltAndThrowsACase) {
     EXPECT_EQ(gun->Clip, gun->ClipSize - 1);
 }
 
+TEST_F(RangeScene, ZoomedOnTheSliderTheNextRifleComesUpAtStepZeroScopeDown) {
+    Gun* last = handle_->Guns[5].get();
+    handle_->SwitchGun(5);
+    engine_.RunFrames(5, 1.0 / 60);
+    last->ZoomButton();
+    ui::Slider* slider = handle_->mainSlider.get();
+    slider->SetValue(slider->maxValue());  // dragged to its top
+    engine_.RunFrames(60, 1.0 / 60);
+    ASSERT_EQ(last->IndexZoom, int(last->ZoomFOVLists.size()) - 1);
+    ASSERT_TRUE(last->Zooming);
+    const float fov = handle_->FPScamera->fieldOfView;
+    handle_->SwitchGun(0);
+    engine_.RunFrames(30, 1.0 / 60);
+    Gun* first = handle_->Guns[0].get();
+    EXPECT_EQ(first->IndexZoom, 0);
+    EXPECT_FALSE(first->Zooming);
+    EXPECT_FLOAT_EQ(handle_->FPScamera->fieldOfView, first->fovTemp);
+    EXPECT_GT(handle_->FPScamera->fieldOfView, fov);
+    EXPECT_FLOAT_EQ(slider->value(), 0.f);
+}
+
 }  // namespace
