@@ -407,6 +407,9 @@ void Gun::LateUpdate() {
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->SetEnabled(true);
             if (gunCam) gunCam->SetEnabled(true);
+            // The rifle as the player left it: the shot hid the marker and the reticles.
+            ShowAimMarker(!Zooming);
+            if (auto* reticle = LevelReticle()) reticle->gameObject().SetActive(Zooming);
         }
         if (followCam) followCam->SetEnabled(false);
         return;
