@@ -43,6 +43,11 @@ CameraPreset* ActionBullet::preset() const {
     return preset_.get();
 }
 
+void ActionBullet::SkipTo(Vector3 point) {
+    if (!released_ || finished_) return;
+    transform().SetPosition(point);
+}
+
 void ActionBullet::Awake() {
     // The preset is chosen when the bullet is made, released or not.
     if (ActionCamera* cam = ActionCamera::Current()) preset_ = cam->PickPreset();

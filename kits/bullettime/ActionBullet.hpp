@@ -64,6 +64,10 @@ class ActionBullet : public engine::Behaviour {
     bool finished() const { return finished_; }
     int hitCount() const { return hitCount_; }
     CameraPreset* preset() const;
+    // Moves a flying bullet on along its path to `point` (a player who has seen enough of the
+    // flight); the stretch it skips is still tested at its next step, so it passes through
+    // nothing. Nothing before release or after the hit.
+    void SkipTo(engine::Vector3 point);
 
     void Awake() override;
     void OnEnable() override;
