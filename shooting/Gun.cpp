@@ -149,6 +149,10 @@ void Gun::RecoverTimeScale() {
 void Gun::Update() {
     RecoverTimeScale();
     if (!Zooming && mainSlider) mainSlider->SetValue(0.f);
+    // The knob follows steps made by the wheel, the keys or the dial (without telling the
+    // rifles: the step is already theirs).
+    if (Zooming && Active && mainSlider && int(mainSlider->value()) != IndexZoom)
+        mainSlider->SetValueWithoutNotify(float(IndexZoom));
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled())
         FPSmotor->HideGun(!Zooming);
 
