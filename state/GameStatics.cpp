@@ -13,6 +13,7 @@
 #include "menus/LevelSelection2_KT1.hpp"
 #include "menus/LevelSelection_KT1.hpp"
 #include "menus/MainMenuScript_Kvo.hpp"
+#include "shooting/BulletView.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "shooting/follow.hpp"
@@ -56,6 +57,7 @@ void ResetGameStatics() {
     bulletRayHit::lung_s = false;
     Gun::camDetachChk = false;
     follow::followChk = false;
+    BulletView::On = false;
     MainMenuScript_Kvo::index = 0;
 
     GamePlay_UI_Handler_KT1::instance = nullptr;
