@@ -108,10 +108,19 @@ void Gun::Reflect(engine::TypeBuilder<Gun>& t) {
 // ---- lifecycle ----
 
 void Gun::Awake() {
-    positionTemp = transform().localPosition();
-    rotationTemp = transform().localRotation();
+    TakeRestPose();
     // One unit low: the sway brings the rifle up into view.
     transform().SetLocalPosition(positionTemp - Vector3(0, 1, 0));
+}
+
+// Once, from the pose the model was given: on creation, or at the first switch when the rifle's
+// object starts inactive (it is put away before it is created, and must not take the pose it
+// was put away in).
+void Gun::TakeRestPose() {
+    if (restTaken_) return;
+    restTaken_ = true;
+    positionTemp = transform().localPosition();
+    rotationTemp = transform().localRotation();
 }
 
 void Gun::Start() {
@@ -140,6 +149,10 @@ void Gun::RecoverTimeScale() {
 void Gun::Update() {
     RecoverTimeScale();
     if (!Zooming && mainSlider) mainSlider->SetValue(0.f);
+    // The knob follows steps made by the wheel, the keys or the dial (without telling the
+    // rifles: the step is already theirs).
+    if (Zooming && Active && mainSlider && int(mainSlider->value()) != IndexZoom)
+        mainSlider->SetValueWithoutNotify(float(IndexZoom));
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled())
         FPSmotor->HideGun(!Zooming);
 
@@ -283,6 +296,7 @@ void Gun::Reload() {
 // ---- switching and zoom ----
 
 void Gun::SetActive(bool active) {
+    TakeRestPose();
     Active = active;
     gameObject().SetActive(active);
     if (active) instance = this;  // the HUD reads the current rifle's widgets through it
@@ -397,6 +411,9 @@ void Gun::LateUpdate() {
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->SetEnabled(true);
             if (gunCam) gunCam->SetEnabled(true);
+            // The rifle as the player left it: the shot hid the marker and the reticles.
+            ShowAimMarker(!Zooming);
+            if (auto* reticle = LevelReticle()) reticle->gameObject().SetActive(Zooming);
         }
         if (followCam) followCam->SetEnabled(false);
         return;

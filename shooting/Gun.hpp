@@ -133,6 +133,10 @@ class Gun : public engine::Behaviour {
     engine::Routine GunParts();
     // An alternative start of a followed flight, for scene content only.
     engine::Routine cameraSlowmotion();
+    // The player has seen enough of a followed flight: the staged start is done at once and the
+    // bullet goes on to `short_` units before what it will strike; from there the look-ahead's
+    // slow motion runs as in any flight. Nothing without a followed bullet.
+    void SkipToImpact(float short_ = 6.f);
 
     // Spawns a spent case at ShellSpawn and throws it to the right.
     void EjectShell();
@@ -153,4 +157,7 @@ class Gun : public engine::Behaviour {
     void ShowAimMarker(bool on);
     void ShowSlider(bool on);
     void RecoverTimeScale();
+    void TakeRestPose();
+
+    bool restTaken_ = false;  // positionTemp and rotationTemp hold the model's rest pose
 };

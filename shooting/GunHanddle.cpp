@@ -47,6 +47,10 @@ void GunHanddle::SwitchGun(int index) {
     if (!FPScamera || !FPScamera->enabled()) return;
     for (const auto& g : Guns)
         if (g) g->SetActive(false);
+    // The scope goes down before the next rifle comes up: the slider tells every bound rifle of
+    // its changes, and one left at the old rifle's top step would zoom the new one.
+    if (mainSlider) mainSlider->SetValue(0.f);
+    if (myslider) myslider->SetActive(false);
     if (index >= 0 && index < static_cast<int>(Guns.size()) && Guns[size_t(index)]) {
         GunIndex = index;
         CurrentGun = Guns[size_t(index)];

@@ -19,6 +19,7 @@
 #include "shooting/FPSController.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/GunHanddle.hpp"
+#include "shooting/ShotRays.hpp"
 #include "shooting/SmoothFollow.hpp"
 #include "shooting/TimeManager.hpp"
 #include "shooting/bulletDetector.hpp"
@@ -192,4 +193,29 @@ engine::Routine Gun::cameraSlowmotion() {
             cam.Translate(bullet->transform().position() + offSet2, false);
         }
     }
+}
+
+void Gun::SkipToImpact(float short_) {
+    if (!bullet || !follow::followChk) return;
+    auto* kit = bullet->GetComponent<kits::ActionBullet>();
+    if (!kit) return;
+    if (!kit->released()) {
+        // The rest of GunParts, without its waits and its slow motion: the look-ahead sets the
+        // time of the final metres.
+        StopCoroutine("GunParts");
+        bulletOn();
+        engine::Transform& b = bullet->transform();
+        for (int i = 0; i < 2 && i < b.childCount(); ++i)
+            b.GetChild(i)->gameObject().SetActive(false);
+        if (auto* trail = bullet->GetComponent<engine::TrailRenderer>()) trail->SetEnabled(true);
+        if (fireGlow) fireGlow->Stop();
+        Show(firstGun, false);
+        for (const auto& part : gunHideParts) Show(part, true);
+    }
+    const engine::Transform& b = bullet->transform();
+    const Vector3 dir = engine::Vec3::Normalized(b.forward());
+    engine::RaycastHit ahead;
+    if (!shot::ZoneAhead(b.position(), dir, 2000.f, shot::kAllButIgnoreRaycast, ahead)) return;
+    const float along = glm::dot(ahead.point - b.position(), dir);
+    if (along > short_) kit->SkipTo(b.position() + dir * (along - short_));
 }

@@ -5,11 +5,14 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/Text.hpp"
 #include "shooting/GunHanddle.hpp"
+#include "targets/ScoreManager.hpp"
 
 LONGSHOT_COMPONENT(RangeReadout, engine::Behaviour)
 
 void RangeReadout::Reflect(engine::TypeBuilder<RangeReadout>& t) {
-    t.field("text", &RangeReadout::text).field("guns", &RangeReadout::guns);
+    t.field("text", &RangeReadout::text)
+        .field("guns", &RangeReadout::guns)
+        .field("board", &RangeReadout::board);
 }
 
 void RangeReadout::LateUpdate() {
@@ -24,4 +27,5 @@ void RangeReadout::LateUpdate() {
                     guns->GunIndex, gun->AmmoIn, gun->Clip,
                     gun->InfinityAmmo ? std::string("unlimited") : std::to_string(gun->AmmoPack),
                     gun->gunState, gun->IndexZoom, gun->Zooming ? " scope" : "");
+    if (const ScoreManager* b = board.get()) text->text += fmt::format("  board {}", b->Score);
 }

@@ -1,24 +1,30 @@
 #include "shooting/ShotRays.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "kits/bullettime/HitReceiver.hpp"
+#include "kits/bullettime/ZonePick.hpp"
 #include "shooting/bulletDetector.hpp"
 
 namespace shot {
 
-const engine::RaycastHit* LastAlongRay(const std::vector<engine::RaycastHit>& hits) {
-    const engine::RaycastHit* nearest = nullptr;
-    for (const engine::RaycastHit& h : hits)
-        if (h.collider && (!nearest || h.distance < nearest->distance)) nearest = &h;
-    if (!nearest) return nullptr;
-    const engine::Transform* target = nearest->collider->transform().root();
-    const engine::RaycastHit* last = nearest;
-    for (const engine::RaycastHit& h : hits)
-        if (h.collider && h.collider->transform().root() == target && h.distance > last->distance)
-            last = &h;
-    return last;
+bool ZoneAhead(engine::Vector3 from, engine::Vector3 dir, float length, int layerMask,
+               engine::RaycastHit& out) {
+    using engine::Physics;
+    engine::RaycastHit first;
+    if (!Physics::Raycast(from, dir, first, length, layerMask)) return false;
+    out = first;
+    // From half a unit short of what was struck, through it: the short ray also settles what
+    // the long one struck first.
+    constexpr float kBack = 0.5f, kDepth = 10.f;
+    const engine::Vector3 d = engine::Vec3::Normalized(dir);
+    const engine::Vector3 start = first.point - d * std::min(kBack, first.distance);
+    const auto hits = Physics::RaycastAll(start, d, kDepth, layerMask);
+    if (const engine::RaycastHit* zone = kits::ZoneThatCounts(hits, start, d)) out = *zone;
+    return true;
 }
 
 engine::GameObject* StruckObject(const engine::RaycastHit& hit) {

@@ -18,11 +18,14 @@ inline constexpr int kAllButIgnoreRaycast = engine::Physics::DefaultRaycastLayer
 
 // A ray struck a target: a collider whose object carries a hit receiver.
 bool IsTarget(const engine::RaycastHit& hit);
-// The last entry of an all-hits ray. The physics query gives its hits in no useful order, so
-// they are taken in order of distance and kept to the first thing struck (the colliders of one
-// scene root): the last is then the deepest zone of that target, the organ inside the body, and
-// never a rock or another animal further along. Null when the list is empty.
-const engine::RaycastHit* LastAlongRay(const std::vector<engine::RaycastHit>& hits);
+// What a path of `length` strikes, as the shot counts it: the first thing struck when it is not
+// a target, else that target's zone that counts (kits::ZoneThatCounts): a path that goes on
+// through an organ is that organ's shot, one through the head and no organ a head shot, any
+// other a body shot; never a rock or another animal further along. The target's zones are
+// sought with a short ray from just before it: a long all-hits ray reports near misses of small
+// spheres as hits. False when the path strikes nothing.
+bool ZoneAhead(engine::Vector3 from, engine::Vector3 dir, float length, int layerMask,
+               engine::RaycastHit& out);
 // The struck collider's object, or null.
 engine::GameObject* StruckObject(const engine::RaycastHit& hit);
 // DoSlowotion of the time controller reached through bulletDetector.instance (nothing when the

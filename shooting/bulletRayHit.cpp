@@ -90,10 +90,11 @@ void bulletRayHit::RunningDetected() {
 
 void bulletRayHit::PayZoneAward() {
     const engine::Transform& t = transform();
-    auto hits = Physics::RaycastAll(t.position(), t.forward(), 2000.f, shot::kAllButIgnoreRaycast);
-    const RaycastHit* last = shot::LastAlongRay(hits);
-    if (!last || Bullet_hitted) return;
-    engine::GameObject* struck = shot::StruckObject(*last);
+    RaycastHit zone;
+    if (Bullet_hitted ||
+        !shot::ZoneAhead(t.position(), t.forward(), 2000.f, shot::kAllButIgnoreRaycast, zone))
+        return;
+    engine::GameObject* struck = shot::StruckObject(zone);
     if (!struck) return;
     for (const ZoneAward& a : kAwards) {
         if (struck->tag != a.tag) continue;
@@ -114,14 +115,19 @@ void bulletRayHit::HittingDetect() {
     if (Physics::Raycast(t.position(), t.forward(), 1.f, shot::kAllButIgnoreRaycast))
         PayZoneAward();
 
+    // The flags name the zone that counts, as the award and the readout do: the organ inside
+    // the body, not the body the ray meets first.
     RaycastHit hit;
-    if (!Physics::Raycast(t.position(), t.forward(), hit, 10.f, shot::kAllButIgnoreRaycast)) return;
+    if (!shot::ZoneAhead(t.position(), t.forward(), 10.f, shot::kAllButIgnoreRaycast, hit)) return;
     if (!shot::IsTarget(hit)) {
         Gun::camDetachChk = true;
         follow::followChk = false;
         return;
     }
     engine::GameObject* struck = shot::StruckObject(hit);
+    // A living target moves between steps (its head above all): the flags say the zone the
+    // shot counts as now, the one the award pays at the impact, not every zone it once neared.
+    Head_s = Body_s = Heart_s = brain_s = lung_s = false;
     if (struck->name == "LungAnim") lung_s = true;
     if (struck->name == "Heart") Heart_s = true;
     if (struck->name == "Brain Prefeb") brain_s = true;

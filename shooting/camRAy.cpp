@@ -62,10 +62,10 @@ void camRAy::Update() {
         Show(BodyDetectiontext, false);
         return;
     }
-    auto all = Physics::RaycastAll(from, dir, 2000.f, shot::kAllButIgnoreRaycast);
-    if (const engine::RaycastHit* deepest = shot::LastAlongRay(all))
-        if (engine::GameObject* last = shot::StruckObject(*deepest))
-            if (const char* word = ZoneWord(last->tag); word && BodyDetectiontext) {
+    engine::RaycastHit zone;
+    if (shot::ZoneAhead(from, dir, 2000.f, shot::kAllButIgnoreRaycast, zone))
+        if (engine::GameObject* struck = shot::StruckObject(zone))
+            if (const char* word = ZoneWord(struck->tag); word && BodyDetectiontext) {
                 BodyDetectiontext->text = word;
                 Show(BodyDetectiontext, true);
             }

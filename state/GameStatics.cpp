@@ -18,6 +18,7 @@
 #include "menus/MainMenuScript_Kvo.hpp"
 #include "menus/SettingPanel.hpp"
 #include "menus/StartImagecontroller.hpp"
+#include "shooting/BulletView.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "shooting/follow.hpp"
@@ -61,6 +62,7 @@ void ResetGameStatics() {
     bulletRayHit::lung_s = false;
     Gun::camDetachChk = false;
     follow::followChk = false;
+    BulletView::On = false;
     MainMenuScript_Kvo::index = 0;
 
     GamePlay_UI_Handler_KT1::instance = nullptr;

@@ -74,7 +74,11 @@ void DamageManager::AwardKill() {
 }
 
 void DamageManager::Dead(int suffix) {
-    if (!isDead) {
+    // One kill, one award of each kind, however often death is called: the frame check calls
+    // it again until the dead body has taken this target's place, and the target stays until
+    // the end of the frame of its death.
+    const bool kill = !isDead;
+    if (kill) {
         AwardKill();
         isDead = true;
     }
@@ -97,7 +101,7 @@ void DamageManager::Dead(int suffix) {
             if (self) self->SetActive(false);
         });
     }
-    AfterDead(suffix);
+    if (kill) AfterDead(suffix);
 }
 
 void DamageManager::AfterDead(int suffix) {

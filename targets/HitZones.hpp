@@ -2,7 +2,8 @@
 // The hit zones of a shot target: colliders whose objects carry one of these. A zone turns the
 // bullet's damage into a hit on the target's DamageManager (multiplied by DamageMult, truncated),
 // plays a hit sound and leaves the decay mark. Suffix names the kind of kill the zone causes:
-// it picks the dead-body template and the score factor.
+// it picks the dead-body template and the score factor. Organs rank above the head and the head
+// above the body, so a bullet that goes on through an organ hits the organ.
 #include "engine/core/Object.hpp"
 #include "kits/bullettime/HitReceiver.hpp"
 
@@ -34,21 +35,25 @@ class Hit_Body : public HitZone {
 class Hit_Head : public HitZone {
   public:
     Hit_Head() : HitZone(2, 3.f) {}
+    int ZoneRank() const override { return 1; }
     static void Reflect(engine::TypeBuilder<Hit_Head>&) {}
 };
 class Hit_Brain : public HitZone {
   public:
     Hit_Brain() : HitZone(2, 3.f) {}
+    int ZoneRank() const override { return 2; }
     static void Reflect(engine::TypeBuilder<Hit_Brain>&) {}
 };
 class Hit_Heart : public HitZone {
   public:
     Hit_Heart() : HitZone(2, 3.f) {}
+    int ZoneRank() const override { return 2; }
     static void Reflect(engine::TypeBuilder<Hit_Heart>&) {}
 };
 class Hit_Lungs : public HitZone {
   public:
     Hit_Lungs() : HitZone(2, 3.f) {}
+    int ZoneRank() const override { return 2; }
     static void Reflect(engine::TypeBuilder<Hit_Lungs>&) {}
 };
 

@@ -9,6 +9,7 @@
 #include "kits/bullettime/ActionCamera.hpp"
 #include "kits/bullettime/CameraPreset.hpp"
 #include "kits/bullettime/HitReceiver.hpp"
+#include "kits/bullettime/ZonePick.hpp"
 
 namespace kits {
 
@@ -27,6 +28,7 @@ void ActionBullet::Reflect(engine::TypeBuilder<ActionBullet>& t) {
         .field("FirstDetectLength", &ActionBullet::FirstDetectLength)
         .field("ConeAngle", &ActionBullet::ConeAngle)
         .field("MaxHitCount", &ActionBullet::MaxHitCount)
+        .field("ZoneDepth", &ActionBullet::ZoneDepth)
         .field("HitForce", &ActionBullet::HitForce)
         .field("Damage", &ActionBullet::Damage)
         .field("UseGravity", &ActionBullet::UseGravity)
@@ -39,6 +41,11 @@ void ActionBullet::Reflect(engine::TypeBuilder<ActionBullet>& t) {
 
 CameraPreset* ActionBullet::preset() const {
     return preset_.get();
+}
+
+void ActionBullet::SkipTo(Vector3 point) {
+    if (!released_ || finished_) return;
+    transform().SetPosition(point);
 }
 
 void ActionBullet::Awake() {
@@ -131,33 +138,58 @@ bool ActionBullet::TestPath(Vector3 from, Vector3 dir, float length, bool atRele
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     Finish();
+    // The inner zones of a struck target may lie past the end of this stretch.
+    auto through = Physics::RaycastAll(from, dir, length + ZoneDepth, kHitMask);
+    std::erase_if(through, [this](const RaycastHit& h) { return !Counts(h); });
+    std::vector<const engine::GameObject*> targets;  // each takes one hit
     for (const RaycastHit& h : hits) {
         if (hitCount_ >= MaxHitCount) break;
         if (!h.collider) continue;  // removed by an earlier hit's reaction
-        Handle(h, dir, atRelease);
+        const HitReceiver* receiver = h.collider->GetComponent<HitReceiver>();
+        if (!receiver) {
+            Handle(h, h, dir, atRelease);
+            continue;
+        }
+        const engine::GameObject* target = TargetOf(*receiver);
+        if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;
+        targets.push_back(target);
+        const RaycastHit& zone = PickZone(through, h, from, dir);
+        // Every zone of the target on the path is spent with this hit.
+        for (const RaycastHit& t : through)
+            if (t.collider)
+                if (auto* z = t.collider->GetComponent<HitReceiver>(); z && TargetOf(*z) == target)
+                    struck_.push_back(t.collider->GetInstanceID());
+        Handle(h, zone.collider ? zone : h, dir, atRelease);
     }
     return true;
 }
 
-void ActionBullet::Handle(const RaycastHit& hit, Vector3 dir, bool atRelease) {
+void ActionBullet::Handle(const RaycastHit& hit, const RaycastHit& zoneHit, Vector3 dir,
+                          bool atRelease) {
     ++hitCount_;
     struck_.push_back(hit.collider->GetInstanceID());
     if (engine::Rigidbody* rb = hit.rigidbody.get())
         rb->AddForceAtPosition(dir * float(HitForce), hit.point);
 
-    engine::GameObject& struck = hit.collider->gameObject();
+    engine::GameObject& struck = zoneHit.collider->gameObject();
     if (auto* target = struck.GetComponent<HitReceiver>()) {
         engine::Ref<HitReceiver> zone(target);
+        // The zone that counts, told where the bullet went in: marks and effects sit on the
+        // skin, not on the organ inside.
+        RaycastHit delivered = zoneHit;
+        delivered.point = hit.point;
+        delivered.normal = hit.normal;
+        delivered.distance = hit.distance;
         if (target->ParticleHit)
-            SpawnEffect(*target->ParticleHit, hit, struck.transform().rotation());
+            SpawnEffect(*target->ParticleHit, delivered, struck.transform().rotation());
         if (!atRelease && preset_) preset_->TargetHited(*this, *target, hit.point);
         // At the struck point, 10 cm short of the surface: rays cast from the bullet in the rest
         // of this step must still see what it struck, and a ray starting within the physics
         // margin of a shape does not.
         transform().SetPosition(hit.point - dir * kSurfaceGap);
-        if (zone) zone->OnHit(hit, *this);
-        if (hit.collider)
-            hit.collider->gameObject().SendMessageUpwards("ApplyDamage", float(Damage));
+        if (zone) zone->OnHit(delivered, *this);
+        if (delivered.collider)
+            delivered.collider->gameObject().SendMessageUpwards("ApplyDamage", float(Damage));
         gameObject().SendMessageUpwards("DoHit");
     } else if (ParticleHit) {
         SpawnEffect(*ParticleHit, hit, engine::Quat::LookRotation(hit.normal));

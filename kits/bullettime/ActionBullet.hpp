@@ -4,7 +4,9 @@
 // LifeTime seconds of game time, and every physics step it tests the stretch it has just flown,
 // so even the fastest bullet never passes through a wall or the ground. A struck collider ends
 // the bullet: hit receivers get their OnHit and "ApplyDamage" goes up the struck object's
-// parents. The preset taken from the action camera hears of targets ahead and of the impact.
+// parents. A target takes one hit, delivered to the zone that counts along the path (its organ
+// when the path goes on through one, see ZonePick.hpp), where the bullet entered it. The preset
+// taken from the action camera hears of targets ahead and of the impact.
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ class ActionBullet : public engine::Behaviour {
     float FirstDetectLength = 2000.f;  // at release: targets this far are reported
     float ConeAngle = 60.f;            // hits outside this cone from the release point are ignored
     int MaxHitCount = 10;
+    float ZoneDepth = 10.f;  // how far past the entry a target's inner zones are sought
     int HitForce = 3000;
     int Damage = 10;
     bool UseGravity = false;
@@ -61,6 +64,10 @@ class ActionBullet : public engine::Behaviour {
     bool finished() const { return finished_; }
     int hitCount() const { return hitCount_; }
     CameraPreset* preset() const;
+    // Moves a flying bullet on along its path to `point` (a player who has seen enough of the
+    // flight); the stretch it skips is still tested at its next step, so it passes through
+    // nothing. Nothing before release or after the hit.
+    void SkipTo(engine::Vector3 point);
 
     void Awake() override;
     void OnEnable() override;
@@ -73,7 +80,9 @@ class ActionBullet : public engine::Behaviour {
     // Tests a stretch of the path; true when a collider counted (the bullet ends).
     bool TestPath(engine::Vector3 from, engine::Vector3 dir, float length, bool atRelease);
     bool Counts(const engine::RaycastHit& hit) const;
-    void Handle(const engine::RaycastHit& hit, engine::Vector3 dir, bool atRelease);
+    // `hit` is where the bullet entered; `zone`, the collider that takes the hit.
+    void Handle(const engine::RaycastHit& hit, const engine::RaycastHit& zone, engine::Vector3 dir,
+                bool atRelease);
     void SpawnEffect(const engine::GameObject& templ, const engine::RaycastHit& hit,
                      engine::Quaternion rotation);
     void Finish();

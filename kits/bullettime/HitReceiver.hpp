@@ -29,6 +29,9 @@ class HitReceiver : public engine::Behaviour {
 
     // The hit reaction; zones override it and call HitReceiver::OnHit for the base reaction.
     virtual void OnHit(const engine::RaycastHit& hit, ActionBullet& bullet);
+    // How deep this zone lies in its target: of the zones of one target that a path crosses,
+    // the highest rank takes the hit (ZonePick.hpp). Outer zones are 0.
+    virtual int ZoneRank() const { return 0; }
     // A short-lived sound object at the point playing one of Sounds (nothing when empty).
     void PlayHitSound(engine::Vector3 point);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 namespace kits {
 
@@ -42,6 +43,7 @@ void TouchRig::Unregister() {
 }
 
 void TouchRig::ReleaseAll() {
+    interfaceHeld_.clear();
     for (auto& [id, control] : captures_)
         if (control) control->Release();
     captures_.clear();
@@ -116,10 +118,24 @@ void TouchRig::WriteVirtualInput(engine::InputLayer& layer) {
         }
         ++it;
     }
-    // New fingers go to the control they land on; buttons over sticks over the look pad, and
-    // among equals the one drawn last (on top).
+    // Fingers on a control of the interface stay its own until they lift.
+    std::erase_if(interfaceHeld_, [&](int id) {
+        for (const Pointer& q : pointers)
+            if (q.id == id && !q.began) {
+                claim(id);
+                return q.ended;
+            }
+        return true;
+    });
+    // New fingers go to the control they land on: the interface's over the rig's, then buttons
+    // over sticks over the look pad, and among equals the one drawn last (on top).
     for (const Pointer& p : pointers) {
         if (!p.began || p.ended || captures_.count(p.id)) continue;
+        if (const auto* ui = engine::ui::EventSystem::current; ui && ui->ControlAt(p.position)) {
+            interfaceHeld_.push_back(p.id);
+            claim(p.id);
+            continue;
+        }
         TouchControl* best = nullptr;
         for (TouchControl* c : controls)
             if (!c->pressed() && c->Hits(p.position) &&

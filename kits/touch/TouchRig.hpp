@@ -3,7 +3,9 @@
 // TouchLookPad, TouchButton). At the start of every frame it gives each new finger (and the
 // mouse's left button, with useMouse) to the control it went down on, follows it until it
 // lifts, and writes what the controls emulate into Input's virtual layer, so game code reads
-// "Horizontal", "Mouse X", "Fire1" or LeftShift without knowing where they came from.
+// "Horizontal", "Mouse X", "Fire1" or LeftShift without knowing where they came from. A finger
+// that goes down on a control of the interface (a slider, a button, a dial) belongs to that
+// control until it lifts: no control of the rig takes it and it turns nothing.
 #include <map>
 #include <vector>
 
@@ -51,6 +53,7 @@ class TouchRig : public engine::Behaviour, public engine::InputProvider {
     static inline TouchRig* active_ = nullptr;
     engine::InputSystem* registeredWith_ = nullptr;
     std::map<int, engine::Ref<TouchControl>> captures_;  // pointer -> control it went down on
+    std::vector<int> interfaceHeld_;  // pointers that went down on a control of the interface
     bool mouseWasDown_ = false;
 };
 

@@ -22,6 +22,8 @@ namespace bullettest {
 class ZoneLog : public kits::HitReceiver {
   public:
     int hits = 0;
+    int rank = 0;
+    int ZoneRank() const override { return rank; }
     float pointShoot = 0.f;
     void OnHit(const engine::RaycastHit& hit, kits::ActionBullet& bullet) override {
         ++hits;
@@ -254,15 +256,32 @@ TEST_F(BulletFlight, SeveralZonesInOneStretchAreHandledNearestFirstUpToTheMaximu
     for (int i = 0; i < 12; ++i) EXPECT_EQ(zones[size_t(i)]->hits, i < 10 ? 1 : 0) << i;
 }
 
-TEST_F(BulletFlight, NoColliderIsStruckTwiceAndTheBulletDoesNotMoveOnAfterItsHit) {
+TEST_F(BulletFlight, ATargetTakesOneHitAtItsDeepestZoneAndTheBulletDoesNotMoveOn) {
+    // A body with an organ inside, the organ past the end of the stretch that strikes the body,
+    // and a head beside the path: the organ takes the one hit, where the bullet went in.
     GameObject* animal = engine_.CreateGameObject("Animal");
     auto* log = animal->AddComponent<MessageLog>();
-    ZoneLog* zone = Zone("Body", {0, 0, 200}, {2, 2, 3});
-    zone->transform().SetParent(&animal->transform());
-    Fire({0, 0, 0});
+    ZoneLog* body = Zone("Body", {0, 0, 200}, {2, 2, 6});
+    body->transform().SetParent(&animal->transform());
+    ZoneLog* organ = Zone("Heart", {0, 0, 202}, {0.5f, 0.5f, 0.5f});
+    organ->rank = 2;
+    organ->transform().SetParent(&body->transform());
+    ZoneLog* head = Zone("Head", {3, 0, 198}, {1, 1, 1});
+    head->rank = 1;
+    head->transform().SetParent(&animal->transform());
+    for (ZoneLog* z : {body, organ, head}) z->RootObject = animal;  // made before their parent
+    ActionBullet* b = Fire({0, 0, 0});
+    engine::Ref<GameObject> bullet(&b->gameObject());
+    for (int i = 0; i < 60 && organ->hits == 0 && body->hits == 0; ++i) Frames(1);
+    EXPECT_EQ(organ->hits, 1);
+    EXPECT_EQ(body->hits, 0);
+    EXPECT_EQ(head->hits, 0);
+    EXPECT_EQ(log->damage, std::vector<float>{10.f}) << "one damage message";
+    if (bullet) {
+        EXPECT_NEAR(bullet->transform().position().z, 197.f - 0.1f, 1e-3f) << "at the skin";
+    }
     Frames(60);
-    EXPECT_EQ(zone->hits, 1);
-    EXPECT_EQ(log->damage.size(), 1u);
+    EXPECT_EQ(organ->hits + body->hits, 1) << "struck once";
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ shoot UiShowcase "$work/ui_canvas.png" --frames 10 --screenshot "$work/ui_canvas
 printf '%s\n' '{"frames": 20}' '{"axis": "Mouse X", "value": 0.15, "frames": 30}' '{"frames": 40}' \
   "{\"screenshot\": \"$work/two_cameras.png\"}" '{"frames": 2}' >"$work/turn.autoplay"
 shoot Sandbox "$work/two_cameras.png" --autoplay "$work/turn.autoplay"
-for f in sandbox_forest sandbox_snow sandbox_desert two_cameras ui_canvas; do
+# The bullet camera of a heart shot at the range's stag: its script writes three pictures.
+(cd "$work" && shoot Range "" --autoplay "$here/../autoplay/range_bullet_camera.autoplay")
+for f in sandbox_forest sandbox_snow sandbox_desert two_cameras ui_canvas bullet_camera_start \
+  bullet_camera_middle bullet_camera_impact; do
   pngquant --force --quality=40-85 --speed 1 --output "$here/$f.png" 180 "$work/$f.png"
 done
 ls -l "$here"/*.png

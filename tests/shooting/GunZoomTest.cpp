@@ -149,15 +149,51 @@ TEST_F(RigTest, SwitchingRiflesResetsZoomAndRestoresTheFieldOfViewAtOnce) {
     EXPECT_FLOAT_EQ(fpsCam_->fieldOfView, 60.f);
     EXPECT_FLOAT_EQ(slider_->maxValue(), 5.f);
     EXPECT_EQ(Gun::instance.get(), second);
-    // The model starts a unit low and the sway brings it up.
-    EXPECT_NEAR(second->transform().localPosition().y, second->positionTemp.y - 1.f, 1e-5f);
+    // The model starts a unit low and the sway brings it up to its rest pose, standing still
+    // 0.015 above it.
+    EXPECT_NEAR(second->transform().localPosition().y, -0.2f - 1.f, 1e-5f);
     Run(120);
-    EXPECT_NEAR(second->transform().localPosition().y, second->positionTemp.y + 0.015f, 0.02f);
+    EXPECT_NEAR(second->transform().localPosition().y, -0.2f + 0.015f, 0.003f);
 
     handle_->SwitchGun();  // wraps to the first
     EXPECT_EQ(handle_->CurrentGun.get(), first);
     handle_->SwitchGun(7);  // no such rifle: all put away, the current one stays named
     EXPECT_FALSE(first->gameObject().activeSelf());
+}
+
+TEST_F(RigTest, ARifleWhoseObjectStartsInactiveComesUpToItsOwnRestPose) {
+    Gun* first = AddRifle("Rifle0");
+    Gun* kept = AddRifle("Rifle1", {40, 30, 20, 10, 6, 3}, false);
+    handle_->Guns = {first, kept};  // as the scene lists them
+    Begin();
+    handle_->SwitchGun(1);
+    EXPECT_EQ(kept->positionTemp, Vector3(0.2f, -0.2f, 0.5f));
+    Run(120);
+    const Vector3 at = kept->transform().localPosition();
+    EXPECT_NEAR(at.x, 0.2f, 0.003f);
+    EXPECT_NEAR(at.y, -0.2f + 0.015f, 0.003f);
+    EXPECT_NEAR(at.z, 0.5f, 0.003f);
+}
+
+TEST_F(RigTest, ZoomedOnTheSliderTheNextRifleStillComesUpAtStepZeroScopeDown) {
+    fpsCam_->fieldOfView = 60.f;
+    Gun* first = AddRifle("Rifle0");
+    Gun* second = AddRifle("Rifle1");
+    // The slider tells every rifle, as the scenes bind it.
+    for (Gun* g : {first, second})
+        slider_->onValueChanged.AddListener([g](float) { g->sliderValue(); });
+    Begin();
+    first->ZoomButton();
+    slider_->SetValue(slider_->maxValue());
+    Run(30);
+    ASSERT_EQ(first->IndexZoom, 5);
+    handle_->SwitchGun(1);
+    Run(30);
+    EXPECT_EQ(second->IndexZoom, 0);
+    EXPECT_FALSE(second->Zooming);
+    EXPECT_FLOAT_EQ(slider_->value(), 0.f);
+    EXPECT_FALSE(slider_->gameObject().activeSelf());
+    EXPECT_NEAR(fpsCam_->fieldOfView, 60.f, 1e-3f);
 }
 
 TEST_F(RigTest, NoSwitchWhileTheFirstPersonCameraIsOff) {

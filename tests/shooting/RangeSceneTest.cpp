@@ -17,6 +17,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InstallUI.hpp"
 #include "engine/ui/Slider.hpp"
@@ -108,6 +109,69 @@ TEST_F(RangeScene, FireWorksTheBoltAndThrowsACase) {
     EXPECT_TRUE(shell);
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(gun->Clip, gun->ClipSize - 1);
+}
+
+TEST_F(RangeScene, AFingerDraggingTheZoomSliderZoomsWithoutTurningTheView) {
+    Gun* gun = handle_->CurrentGun.get();
+    gun->ZoomButton();
+    engine_.RunFrames(10, 1.0 / 60);
+    ui::Slider* slider = handle_->mainSlider.get();
+    auto at = ui::EventSystem::ScreenCenterOf(slider->gameObject());
+    ASSERT_TRUE(at.has_value());
+    const Quaternion before = handle_->FPScamera->transform().rotation();
+    const Quaternion body = GameObject::Find("Player")->transform().rotation();
+    Vector2 p = *at;
+    Input::InjectTouch(4, TouchAction::Down, p);
+    engine_.RunFrames(1, 1.0 / 60);
+    for (int i = 0; i < 12; ++i) {
+        p += Vector2(0.f, 12.f);  // up the slider, towards the strongest step
+        Input::InjectTouch(4, TouchAction::Move, p);
+        engine_.RunFrames(1, 1.0 / 60);
+    }
+    Input::InjectTouch(4, TouchAction::Up, p);
+    engine_.RunFrames(5, 1.0 / 60);
+    EXPECT_GT(gun->IndexZoom, 0) << "the slider took the finger";
+    EXPECT_TRUE(gun->Zooming);
+    // The scope's breathing wobble moves it a tenth of a degree; a turn would be degrees.
+    EXPECT_LT(glm::angle(before * glm::inverse(handle_->FPScamera->transform().rotation())), 0.01f)
+        << "the view did not turn";
+    EXPECT_LT(glm::angle(body * glm::inverse(GameObject::Find("Player")->transform().rotation())),
+              0.01f);
+}
+
+TEST_F(RangeScene, TheSliderKnobFollowsTheWheel) {
+    Gun* gun = handle_->CurrentGun.get();
+    gun->ZoomButton();
+    engine_.RunFrames(2, 1.0 / 60);
+    for (int i = 0; i < 3; ++i) handle_->ZoomAdjust(1);
+    engine_.RunFrames(2, 1.0 / 60);
+    EXPECT_EQ(gun->IndexZoom, 3);
+    EXPECT_FLOAT_EQ(handle_->mainSlider->value(), 3.f);
+    handle_->ZoomAdjust(-1);
+    engine_.RunFrames(2, 1.0 / 60);
+    EXPECT_EQ(gun->IndexZoom, 2) << "the knob's own notice must not undo the step";
+    EXPECT_FLOAT_EQ(handle_->mainSlider->value(), 2.f);
+}
+
+TEST_F(RangeScene, ZoomedOnTheSliderTheNextRifleComesUpAtStepZeroScopeDown) {
+    Gun* last = handle_->Guns[5].get();
+    handle_->SwitchGun(5);
+    engine_.RunFrames(5, 1.0 / 60);
+    last->ZoomButton();
+    ui::Slider* slider = handle_->mainSlider.get();
+    slider->SetValue(slider->maxValue());  // dragged to its top
+    engine_.RunFrames(60, 1.0 / 60);
+    ASSERT_EQ(last->IndexZoom, int(last->ZoomFOVLists.size()) - 1);
+    ASSERT_TRUE(last->Zooming);
+    const float fov = handle_->FPScamera->fieldOfView;
+    handle_->SwitchGun(0);
+    engine_.RunFrames(30, 1.0 / 60);
+    Gun* first = handle_->Guns[0].get();
+    EXPECT_EQ(first->IndexZoom, 0);
+    EXPECT_FALSE(first->Zooming);
+    EXPECT_FLOAT_EQ(handle_->FPScamera->fieldOfView, first->fovTemp);
+    EXPECT_GT(handle_->FPScamera->fieldOfView, fov);
+    EXPECT_FLOAT_EQ(slider->value(), 0.f);
 }
 
 }  // namespace

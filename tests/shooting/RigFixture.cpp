@@ -97,9 +97,10 @@ RigTest::~RigTest() {
     ResetGameStatics();
 }
 
-Gun* RigTest::AddRifle(const char* name, std::vector<float> zoom) {
+Gun* RigTest::AddRifle(const char* name, std::vector<float> zoom, bool startsActive) {
     GameObject* go = engine_.CreateGameObject(name, &fpsCam_->transform());
     go->transform().SetLocalPosition({0.2f, -0.2f, 0.5f});
+    if (!startsActive) go->SetActive(false);
     GameObject* boltObj = engine_.CreateGameObject("Bolt", &go->transform());
     GameObject* spawn = engine_.CreateGameObject("ShellSpawn", &boltObj->transform());
     auto* anim = go->AddComponent<Animation>();

@@ -33,7 +33,10 @@ class RigTest : public ::testing::Test {
     ~RigTest() override;
 
     // Adds a rifle under the camera (before the first frame).
-    Gun* AddRifle(const char* name, std::vector<float> zoom = {40, 30, 20, 10, 6, 3});
+    // A rifle 0.2 right, 0.2 down and 0.5 ahead of the camera; `startsActive` false makes its
+    // object inactive before the rifle is created, as the hunting scenes keep all but one.
+    Gun* AddRifle(const char* name, std::vector<float> zoom = {40, 30, 20, 10, 6, 3},
+                  bool startsActive = true);
     // The first frames: every Start runs (a rifle put away and taken out again by the handler
     // in the first frame starts in the second).
     void Begin() { Run(2); }

@@ -14,6 +14,7 @@
 #include "targets/DamageManager.hpp"
 #include "targets/DeadBody.hpp"
 #include "targets/HitZones.hpp"
+#include "targets/ScoreManager.hpp"
 #include "tests/shot/ShotFixture.hpp"
 
 namespace {
@@ -36,6 +37,8 @@ class AnimalTarget : public shottest::ShotWorld, public ::testing::WithParamInte
         GameObject* templ = Content::Prefab(GetParam());
         return engine_.Instantiate(*templ, engine::Vector3(0, 0, 30), engine::Quat::identity());
     }
+
+  public:
     // The zone of that name (a joint of the model may share it, as the wolf's "Head").
     static Transform* Find(Transform& root, const std::string& name) {
         if (root.gameObject().name == name && root.gameObject().GetComponent<HitZone>())
@@ -120,5 +123,52 @@ TEST_P(AnimalTarget, HeadKillLeavesADeadBodyWearingTheModelInTheLivingPose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, AnimalTarget, ::testing::ValuesIn(kSpecies));
+
+// One kill, one award on the score board, however the kill comes: through a zone (the bullet's
+// way, in a physics step before the frame check) or by hit points alone (the frame check's).
+struct KillCase {
+    const char* name;
+    bool throughZone;
+    int award;  // (trunc(distance 40 x 0.1) + 1) x score, x5 for a head or organ kill; 0: any
+};
+
+class StagKill : public shottest::ShotWorld, public ::testing::WithParamInterface<KillCase> {
+  protected:
+    StagKill() { Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content"); }
+    ~StagKill() override { Content::ClearPrefabCache(); }
+};
+
+TEST_P(StagKill, PaysTheScoreBoardOnce) {
+    auto* board = engine_.CreateGameObject("ScoreBoard")->AddComponent<ScoreManager>();
+    GameObject* stag = engine_.Instantiate(*Content::Prefab("Stag"), engine::Vector3(0, 0, 40),
+                                           engine::Quat::identity());
+    auto* manager = stag->GetComponent<DamageManager>();
+    Frames(2);
+    if (GetParam().throughZone) {
+        Transform* heart = AnimalTarget::Find(stag->transform(), "Heart");
+        GameObject* b = engine_.CreateGameObject("Bullet");
+        auto* bullet = b->AddComponent<kits::ActionBullet>();
+        bullet->SetEnabled(false);
+        engine::RaycastHit hit;
+        hit.point = engine::Vector3(0, 0, 40);
+        auto* zone = heart->gameObject().GetComponent<HitZone>();
+        for (int i = 0; i < 4; ++i) zone->OnHit(hit, *bullet);
+    } else {
+        manager->ApplyDamage(100, {}, 40.f);  // the frame check kills with a random body
+    }
+    Frames(10);
+    EXPECT_GT(board->Score, 0);
+    EXPECT_EQ(board->Score, board->scorePlus) << "one award";
+    if (GetParam().award) {
+        EXPECT_EQ(board->Score, GetParam().award);
+    }
+    EXPECT_EQ(DamageManager::KilledAnimal, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::Coins), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StagKill,
+                         ::testing::Values(KillCase{"HeartShots", true, 5 * 50},
+                                           KillCase{"HitPointsAlone", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -114,6 +114,31 @@ TEST_F(FollowedShot, TimeFollowsTheShotDownToTheHeartAndComesBackWithoutTheBulle
     EXPECT_EQ(followCam_->transform().parent(), nullptr) << "let go of the bullet";
 }
 
+// When the view comes back to the rifle, the marker and the reticle are as the scope says.
+class FollowedShotScope : public FollowedShot, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FollowedShotScope, TheViewComesBackWithTheMarkerOrTheReticle) {
+    const bool scoped = GetParam();
+    if (scoped) {
+        gun_->ZoomButton();
+        gun_->IndexZoom = 5;
+        Run(5);
+    }
+    aim_->color = engine::Color::green();
+    gun_->Shoot();
+    ASSERT_FALSE(aim_->gameObject().activeSelf()) << "hidden while the bullet camera is on";
+    engine::Ref<GameObject> bullet = gun_->bullet;
+    ASSERT_TRUE(RunUntil([&] { return !bullet; }, 1500));
+    Run(2);
+    EXPECT_TRUE(fpsCam_->enabled());
+    EXPECT_EQ(gun_->Zooming, scoped);
+    EXPECT_EQ(aim_->gameObject().activeSelf(), !scoped);
+    EXPECT_EQ(reticles_[0]->gameObject().activeSelf(), scoped);
+}
+
+INSTANTIATE_TEST_SUITE_P(HipAndScope, FollowedShotScope, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Scoped" : "FromTheHip"; });
+
 TEST_F(FollowedShot, ARockInTheWayGivesTheViewBackWhileTheBulletFliesOn) {
     GameObject* rock = engine_.CreateGameObject("Rock");
     rock->transform().SetPosition({0, 1.6f, 30});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <utility>
 
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "level/Game_Controller_KT1.hpp"
@@ -62,3 +64,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoinArithmetic,
                                            CoinCase{INT_MAX - 10, 200, INT_MAX},
                                            CoinCase{INT_MIN + 5, -100, INT_MIN},
                                            CoinCase{INT_MAX, -1, INT_MAX - 1}));
+
+// The keys are the save format of a player's progress on the device: each is compared with its
+// spelling as text, so a renamed constant cannot pass by being compared with itself.
+TEST(PrefKeySpelling, EveryKeyIsSpelledAsTheSaveFormatHasIt) {
+    const std::pair<const char*, const char*> keysAsSaved[] = {
+        {keys::Coins, "Coins"},
+        {keys::Unlocked, "Unlocked"},
+        {keys::Unlocked1, "Unlocked1"},
+        {keys::Unlocked2, "Unlocked2"},
+        {keys::Tutorial, "Tutorial"},
+        {keys::Selection, "Selection"},
+        {keys::LevelsZombie, "LevelsZombie"},
+        {keys::Unlock, "Unlock"},
+        {keys::UnlockStatus, "UnlockStatus"},
+        {keys::Unlock1, "Unlock1"},
+        {keys::UnlockStatus1, "UnlockStatus1"},
+        {keys::coinscore, "coinscore"},
+        {keys::ModeOpen, "ModeOpen"},
+        {keys::Pressed, "Pressed"},
+        {keys::CurrentMission, "CurrentMission"},
+        {keys::Reward, "Reward"},
+        {keys::GDPRConsentAd, "GDPRConsentAd"},
+        {keys::T, "T"},
+        {keys::claimTime, "claimTime"},
+    };
+    for (const auto& [key, text] : keysAsSaved) EXPECT_STREQ(key, text);
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(std::string(keys::Gun(n)), "Gun" + std::to_string(n));
+}
