@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -158,6 +159,25 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
     slot.number = value;
     slot.text.clear();
     if (auto& db = TheStore().db) Wrote(db->WriteInt(key, value), key);
+}
+
+bool PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+    Store& store = TheStore();
+    if (store.db) {
+        std::vector<PrefWrite> writes;
+        writes.reserve(values.size());
+        for (const auto& [key, value] : values) writes.push_back({key, PrefKind::Int, value, {}});
+        const bool ok = store.db->WriteAll(writes);
+        Wrote(ok, values.size() > 0 ? values.begin()->first : std::string_view("*"));
+        if (!ok) return false;
+    }
+    for (const auto& [key, value] : values) {
+        Value& slot = FindOrAdd(key);
+        slot.kind = PrefKind::Int;
+        slot.number = value;
+        slot.text.clear();
+    }
+    return true;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key) {

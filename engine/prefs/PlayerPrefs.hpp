@@ -7,8 +7,10 @@
 // other kind gives that kind's default (0 or "").
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -33,6 +35,11 @@ class PlayerPrefs {
 
     static std::int32_t GetInt(std::string_view key);  // 0 when absent or a string
     static void SetInt(std::string_view key, std::int32_t value);
+    // Writes several ints as one: a purchase's coins and its rifle land on disk together or
+    // not at all, even if the game is killed in between. Memory changes only once the file
+    // has taken every value (at once while in memory only); false when the file refused,
+    // and then nothing changed.
+    static bool SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values);
     static std::string GetString(std::string_view key);  // "" when absent or an int
     static void SetString(std::string_view key, std::string_view value);
     // Forces every write so far onto the disk.

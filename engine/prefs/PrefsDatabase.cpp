@@ -283,6 +283,24 @@ bool PrefsDatabase::WriteString(std::string_view key, std::string_view value) {
     return Write(key, PrefKind::String, 0, value);
 }
 
+bool PrefsDatabase::WriteAll(std::span<const PrefWrite> writes) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool ok = true;
+    for (const PrefWrite& write : writes)
+        if (!(ok = Write(write.key, write.kind, write.number, write.text))) break;
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    // A failed COMMIT (busy, disk full) may leave the transaction open: none of it may stay.
+    if (!ok && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
 bool PrefsDatabase::DeleteAll() {
     const int rc = sqlite3_step(deleteAll_);
     if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);

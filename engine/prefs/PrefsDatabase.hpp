@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@ namespace engine {
 
 // Stored in the "kind" column, so the numbers are part of the file format.
 enum class PrefKind : int { Int = 0, String = 1 };
+
+// One value to write: the views must outlive the call.
+struct PrefWrite {
+    std::string_view key;
+    PrefKind kind = PrefKind::Int;
+    std::int32_t number = 0;
+    std::string_view text;
+};
 
 struct PrefRow {
     std::string key;
@@ -56,6 +65,8 @@ class PrefsDatabase {
     // Each returns false on failure; LastError() then says why.
     bool WriteInt(std::string_view key, std::int32_t value);
     bool WriteString(std::string_view key, std::string_view value);
+    // Writes every value in one transaction: all of them are on disk afterwards, or none.
+    bool WriteAll(std::span<const PrefWrite> writes);
     bool DeleteAll();
     // Copies the WAL into the database file and fsyncs both.
     bool Checkpoint();
