@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
@@ -54,32 +55,6 @@ bool OptionalBool(const json& entry, const char* key, const std::string& file,
 // other "_" entry and must not reach the builder.
 constexpr const char* kPrefabNames = "_prefabNames";
 
-// Content never nests more than a dozen levels; far deeper input is refused before parsing,
-// since the merge and build steps recurse per level.
-constexpr int kMaxJsonDepth = 128;
-
-// Depth of [ and { outside strings, in one pass over the text.
-bool NestsTooDeep(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 void CheckName(const std::string& file, const std::string& where, const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
         name.find('\\') != std::string::npos)
@@ -124,7 +99,7 @@ json Content::ReadJson(const fs::path& relative) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    if (NestsTooDeep(text))
+    if (JsonNestsDeeperThan(text))
         throw ContentError(relative.string() + ": nested deeper than " +
                            std::to_string(kMaxJsonDepth) + " levels");
     try {
