@@ -375,13 +375,6 @@ TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
              }
          },
          "nodes nested deeper than 128 levels"},
-        {"arrays nested 100,000 deep",
-         [](json& d) {
-             json deep = json::array();
-             for (int i = 0; i < 100000; ++i) deep = json::array({std::move(deep)});
-             d["extras"] = std::move(deep);
-         },
-         "nested deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,7 +385,14 @@ TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
         EXPECT_NE(error.find("rig.gltf"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    // Written by hand: the JSON library's own writer would recurse that deep.
+    ModelImporter::ClearCache();
+    std::ofstream(dir_ / "deep.gltf")
+        << R"({"asset": {"version": "2.0"}, "extras": )" << std::string(100000, '[')
+        << std::string(100000, ']') << "}";
     std::string error;
+    EXPECT_FALSE(ModelImporter::Load("deep.gltf", dir_, &error));
+    EXPECT_NE(error.find("deep.gltf: nested deeper than 128 levels"), std::string::npos) << error;
     EXPECT_FALSE(ModelImporter::Load("missing.glb", dir_, &error));
     EXPECT_NE(error.find("no such model file"), std::string::npos);
 
