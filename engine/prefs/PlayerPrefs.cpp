@@ -1,9 +1,11 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,6 +70,24 @@ Value& FindOrAdd(std::string_view key) {
     return it->second;
 }
 
+// LONGSHOT_PREFS_TRACE set: each write is logged before it goes to the file and again once the
+// file has it, so a test that kills the game can tell what the game knew to be saved.
+bool Tracing() {
+    static const bool on = std::getenv("LONGSHOT_PREFS_TRACE") != nullptr;
+    return on;
+}
+
+void Trace(const char* phase, std::span<const PrefWrite> writes, bool replaceAll = false) {
+    if (!Tracing()) return;
+    if (replaceAll) Log("preferences: {} every value cleared", phase);
+    for (const PrefWrite& w : writes) {
+        if (w.kind == PrefKind::Int)
+            Log("preferences: {} int \"{}\" {}", phase, w.key, w.number);
+        else
+            Log("preferences: {} string \"{}\" of {} bytes", phase, w.key, w.text.size());
+    }
+}
+
 bool HasUnwritten() {
     const Store& store = TheStore();
     return store.unwrittenDeleteAll || !store.unwritten.empty();
@@ -109,8 +129,11 @@ std::vector<PrefWrite> UnwrittenValues() {
 bool WriteUnwritten(std::string_view key) {
     Store& store = TheStore();
     if (!store.db || !HasUnwritten()) return true;
-    const bool ok = store.db->WriteAll(UnwrittenValues(), store.unwrittenDeleteAll);
+    const std::vector<PrefWrite> writes = UnwrittenValues();
+    Trace("write", writes, store.unwrittenDeleteAll);
+    const bool ok = store.db->WriteAll(writes, store.unwrittenDeleteAll);
     if (ok) {
+        Trace("saved", writes, store.unwrittenDeleteAll);
         store.unwritten.clear();
         store.unwrittenDeleteAll = false;
     }
@@ -124,8 +147,11 @@ void Changed(std::string_view key, const Value& value) {
     Store& store = TheStore();
     if (!store.db) return;
     if (!HasUnwritten() && !store.db->readOnly()) {
+        const PrefWrite write{key, value.kind, value.number, value.text};
+        Trace("write", {&write, 1});
         const bool ok = value.kind == PrefKind::Int ? store.db->WriteInt(key, value.number)
                                                     : store.db->WriteString(key, value.text);
+        if (ok) Trace("saved", {&write, 1});
         if (!ok) store.unwritten.emplace(key);
         Wrote(ok, key);
         return;
@@ -280,7 +306,9 @@ bool PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, std:
         // Whatever waits goes in the same transaction; the new values win over it.
         std::vector<PrefWrite> writes = UnwrittenValues();
         for (const auto& [key, value] : values) writes.push_back({key, PrefKind::Int, value, {}});
+        Trace("write", writes, store.unwrittenDeleteAll);
         const bool ok = store.db->WriteAll(writes, store.unwrittenDeleteAll);
+        if (ok) Trace("saved", writes, store.unwrittenDeleteAll);
         Wrote(ok, values.size() > 0 ? values.begin()->first : std::string_view("*"));
         if (!ok) return false;
         store.unwritten.clear();
