@@ -173,6 +173,7 @@ TEST_P(BrokenContent, FailsWithOneClearLine) {
         EXPECT_NE(msg.find("scenes/Field.json"), std::string::npos) << msg;
         EXPECT_NE(msg.find(GetParam().message), std::string::npos) << msg;
         EXPECT_EQ(msg.find('\n'), std::string::npos) << "one line: " << msg;
+        EXPECT_LT(msg.size(), 1000u) << "a short line";
     }
     EXPECT_EQ(engine_.objects().size(), 0u) << "nothing half-built is left behind";
 }
@@ -252,6 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name": "Odd", "components": ["Beast"]})"},
         BrokenCase{"prefab name not a string", R"({"objects": [{"prefab": "Odd"}]})",
                    "prefabs/Odd.json: /name: expected a string, got an integer", R"({"name": 7})"},
+        BrokenCase{"entry name with a line break",
+                   R"({"objects": [{"name": "A", "na\nme": 1}]})",
+                   "/objects/0/na\\nme: unknown object entry"},
+        BrokenCase{"entry name of a megabyte",
+                   R"({"objects": [{"name": "A", ")" + std::string(1 << 20, 'k') + R"(": 1}]})",
+                   " ... "},
         BrokenCase{"arrays nested 100,000 deep",
                    R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
                    "nested deeper than 128 levels"}));
