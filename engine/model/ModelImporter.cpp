@@ -18,6 +18,7 @@
 #include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/model/PictureCheck.hpp"
 #include "engine/render/RenderAssets.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -45,7 +46,7 @@ struct ImportError {
 // under 1 MB and its pictures 512 pixels square.
 constexpr size_t kMaxFileBytes = size_t(64) << 20;  // a model file, or one it names
 constexpr size_t kMaxComponents = size_t(4) << 20;  // numbers read from all accessors
-constexpr int kMaxPictureSide = 4096;               // pixels
+constexpr int kMaxPictureSide = 2048;               // pixels
 constexpr size_t kMaxNodeDepth = 128;
 
 // a + b <= limit, without the sum wrapping.
@@ -340,16 +341,11 @@ std::shared_ptr<Texture> Reader::TextureAt(int index) {
                              buf.begin() + long(view.byteOffset + view.byteLength));
             }
             int w = 0, h = 0, n = 0;
-            const int size = int(std::min<size_t>(bytes.size(), INT32_MAX));
-            // The header's size is checked before the decoder allocates for it.
             stbi_uc* px = nullptr;
-            if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n))
-                LogWarning("{}: picture '{}' cannot be decoded ({})", name_, img.name,
-                           stbi_failure_reason());
-            else if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
-                LogWarning("{}: picture '{}' is {}x{}, larger than {} pixels a side; not used",
-                           name_, img.name, w, h, kMaxPictureSide);
-            else if (!(px = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4)))
+            if (std::string problem = PictureProblem(bytes.data(), bytes.size(), kMaxPictureSide);
+                !problem.empty())
+                LogWarning("{}: picture '{}' not used: {}", name_, img.name, problem);
+            else if (!(px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4)))
                 LogWarning("{}: picture '{}' cannot be decoded ({})", name_, img.name,
                            stbi_failure_reason());
             if (px) {

@@ -314,6 +314,66 @@ TEST_F(ModelImporterTest, ContentNamesModelsClipsAndMeshes) {
     EXPECT_TRUE(copy->transform().Find("Rig/Hip/Tail/Glow"));
 }
 
+// PNG bytes of a w x h grey picture whose image data is `data` in stored (uncompressed)
+// deflate blocks: the importer must not trust the header about what the data inflates to.
+std::string Png(std::uint32_t w, std::uint32_t h, const std::string& data) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const char* type, const std::string& body) {
+        return be32(std::uint32_t(body.size())) + type + body + be32(0);  // CRCs go unchecked
+    };
+    std::string z = "\x78\x01";
+    for (size_t at = 0; at < data.size() || at == 0; at += 65535) {
+        const size_t n = std::min<size_t>(65535, data.size() - at);
+        z += char(at + n >= data.size() ? 1 : 0);
+        z += {char(n), char(n >> 8), char(~n), char(~n >> 8)};
+        z += data.substr(at, n);
+        if (data.empty()) break;
+    }
+    z += be32(1);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", be32(w) + be32(h) + std::string{8, 0, 0, 0, 0}) + chunk("IDAT", z) +
+           chunk("IEND", "");
+}
+
+// Pictures the decoder must never be given: each is left out with one warning, and the model
+// still loads without it.
+TEST_F(ModelImporterTest, HostilePicturesAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"a good picture", Png(1, 1, std::string("\0\x80", 2)), nullptr},
+        {"data that inflates past the header's size", Png(1, 1, std::string(1 << 20, 'x')),
+         "inflates past its size"},
+        {"a picture of 5000 pixels a side", Png(5000, 1, std::string(5001, 0)),
+         "5000x1, beyond 2048 pixels a side"},
+        {"a GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG or JPEG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelImporter::ClearCache();
+        std::ofstream(dir_ / "skin.png", std::ios::binary) << c.bytes;
+        WriteRig(dir_, [](json& d) {
+            d["images"] = {{{"uri", "skin.png"}}};
+            d["textures"] = {{{"source", 0}}};
+            d["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+        });
+        LogCapture log;
+        ModelPtr model = Rig();
+        ASSERT_TRUE(model);
+        const auto& material = model->meshes.at(0).materials.at(0);
+        EXPECT_EQ(material->mainTexture != nullptr, c.warning == nullptr);
+        if (c.warning) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_TRUE(log.contains(c.warning)) << log.lines().front();
+        }
+    }
+}
+
 TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
     struct Case {
         const char* what;
