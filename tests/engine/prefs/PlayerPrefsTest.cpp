@@ -241,20 +241,30 @@ TEST_F(PrefsOnDisk, SetIntsSurvivesSigkillMidRun) {
     PlayerPrefs::Close();
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
             PlayerPrefs::Open(folder_);
-            for (int bought = PlayerPrefs::GetInt("Bought") + 1;; ++bought)
+            for (int bought = PlayerPrefs::GetInt("Bought") + 1;; ++bought) {
                 PlayerPrefs::SetInts({{"Coins", 1000000 - bought}, {"Bought", bought}});
+                if (started[1] >= 0 && write(started[1], "!", 1) == 1) started[1] = -1;
+            }
         }
-        usleep(20000 + 15000 * round);
+        // Killed once purchases are under way, however busy the machine is.
+        char byte = 0;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        close(started[0]);
+        close(started[1]);
+        usleep(5000 + 7000 * round);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
 
         ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+        EXPECT_GT(PlayerPrefs::GetInt("Bought"), 0);
         EXPECT_EQ(PlayerPrefs::GetInt("Coins") + PlayerPrefs::GetInt("Bought"), 1000000);
         PlayerPrefs::Close();
     }
