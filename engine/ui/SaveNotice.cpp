@@ -22,7 +22,9 @@ void SaveNotice::OnRender() {
     const float width = static_cast<float>(style.fontSize) * 16.f;
     const float height = static_cast<float>(style.fontSize) * 1.8f;
     const float x = (static_cast<float>(Screen::width) - width) * 0.5f;
-    GUI::Label(Rect{x, height * 0.5f, width, height}, kText, style);
+    // Low in the middle: the corners and the top hold the game's own buttons.
+    const float y = static_cast<float>(Screen::height) - height * 2.2f;
+    GUI::Label(Rect{x, y, width, height}, kText, style);
 }
 
 void SaveNotice::OnEndOfFrame() {

@@ -1,6 +1,6 @@
 #pragma once
 // The one line the game shows while progress does not reach the disk (a save that can only be
-// read, a full disk): drawn at the top of the screen over the world and the canvases, and the
+// read, a full disk): drawn low on the screen over the world and the canvases, and the
 // frame's chance to try the waiting writes again.
 #include <string_view>
 

@@ -235,7 +235,7 @@ TEST_F(DrawListTest, SaveNoticeShowsWhileProgressCannotBeSaved) {
     EXPECT_EQ(noticeItems(list), 1);
     EXPECT_EQ(Sources(list).front(), "Panel") << "drawn after the canvases";
     const Rect& at = list.items.back().rect;
-    EXPECT_GT(at.y, static_cast<float>(Screen::height) - 2.f * at.height) << "at the top";
+    EXPECT_LT(at.y, 3.f * at.height) << "low on the screen";
 
     PlayerPrefs::Close();
     std::filesystem::remove(notAFolder);
