@@ -93,8 +93,9 @@ bool HasUnwritten() {
     return store.unwrittenDeleteAll || !store.unwritten.empty();
 }
 
-// The value is already in memory, so the game carries on even when the disk refuses.
-void Wrote(bool ok, std::string_view key) {
+// The value is already in memory, so the game carries on even when the disk refuses (except
+// for SetInts, which changes nothing then: `kept` false).
+void Wrote(bool ok, std::string_view key, bool kept = true) {
     Store& store = TheStore();
     if (ok) {
         if (store.writesFailing) Log("preferences: writing to {} works again", store.path.string());
@@ -102,10 +103,9 @@ void Wrote(bool ok, std::string_view key) {
         return;
     }
     if (!store.writesFailing)
-        LogError(
-            "preferences: could not write \"{}\" to {} ({}); it is kept in memory and written "
-            "again later",
-            key, store.path.string(), store.db->LastError());
+        LogError("preferences: could not write \"{}\" to {} ({}); {}", key, store.path.string(),
+                 store.db->LastError(),
+                 kept ? "it is kept in memory and written again later" : "nothing was changed");
     store.writesFailing = true;
 }
 
@@ -309,7 +309,7 @@ bool PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, std:
         Trace("write", writes, store.unwrittenDeleteAll);
         const bool ok = store.db->WriteAll(writes, store.unwrittenDeleteAll);
         if (ok) Trace("saved", writes, store.unwrittenDeleteAll);
-        Wrote(ok, values.size() > 0 ? values.begin()->first : std::string_view("*"));
+        Wrote(ok, values.size() > 0 ? values.begin()->first : std::string_view("*"), false);
         if (!ok) return false;
         store.unwritten.clear();
         store.unwrittenDeleteAll = false;
