@@ -187,9 +187,14 @@ void ReportLoad(const PrefsDatabase::Opened& opened, const fs::path& file) {
                    row.key, row.stored, row.stored < 0 ? INT32_MIN : INT32_MAX);
     for (const std::string& key : opened.wrongType)
         LogWarning(
-            "preferences: \"{}\" holds a value of the wrong type; it is kept aside in {} and "
-            "reads as its default",
+            "preferences: \"{}\" holds a value of the wrong type or size; it is kept aside in {} "
+            "and reads as its default",
             key, file.string());
+    if (opened.leftOver > 0)
+        LogWarning(
+            "preferences: {} holds far more than a save; {} entries past the first are "
+            "left unread",
+            file.string(), opened.leftOver);
 }
 
 }  // namespace

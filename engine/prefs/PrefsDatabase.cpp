@@ -73,6 +73,7 @@ class Statement {
     }
     bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     int Type(int column) const { return sqlite3_column_type(stmt_, column); }
+    size_t Bytes(int column) const { return size_t(sqlite3_column_bytes(stmt_, column)); }
     sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string Error() const { return sqlite3_errmsg(db_); }
 
@@ -159,10 +160,21 @@ std::pair<Failure, std::string> CheckSchema(sqlite3* db, bool& hasTable) {
 // Reads every row, checking that each value has the storage type of its kind: an int row must
 // hold an INTEGER (clamped to 32 bits when wider), a string row TEXT. Rows that do not are
 // named in wrongType and not loaded.
+// A save holds a few dozen short values; a file far beyond these is not loaded whole.
+constexpr size_t kMaxKeyBytes = size_t(64) << 10;
+constexpr size_t kMaxTextBytes = size_t(1) << 20;
+constexpr size_t kMaxLoadedRows = 100000;
+constexpr size_t kMaxLoadedBytes = size_t(16) << 20;
+
 std::pair<Failure, std::string> LoadRows(sqlite3* db, PrefsDatabase::Opened& out) {
     Statement select(db, "SELECT key, kind, int_value, text_value FROM prefs");
     if (!select.ok()) return {Classify(select.rc()), select.Error()};
+    size_t loadedBytes = 0;
     while (select.Row()) {
+        if (out.rows.size() >= kMaxLoadedRows || loadedBytes >= kMaxLoadedBytes) {
+            ++out.leftOver;
+            continue;
+        }
         const sqlite3_int64 kind = select.Int(1);
         if (select.IsNull(0) || select.Type(1) != SQLITE_INTEGER ||
             (kind != static_cast<int>(PrefKind::Int) &&
@@ -170,9 +182,14 @@ std::pair<Failure, std::string> LoadRows(sqlite3* db, PrefsDatabase::Opened& out
             ++out.skippedRows;
             continue;
         }
+        if (select.Bytes(0) > kMaxKeyBytes) {
+            ++out.skippedRows;
+            continue;
+        }
         PrefRow row;
         row.key = select.Text(0);
         row.kind = static_cast<PrefKind>(kind);
+        loadedBytes += row.key.size();
         if (row.kind == PrefKind::Int) {
             if (select.Type(2) != SQLITE_INTEGER) {
                 out.wrongType.push_back(std::move(row.key));
@@ -183,11 +200,12 @@ std::pair<Failure, std::string> LoadRows(sqlite3* db, PrefsDatabase::Opened& out
             if (clamped != stored) out.clamped.push_back({row.key, stored});
             row.number = static_cast<std::int32_t>(clamped);
         } else {
-            if (select.Type(3) != SQLITE_TEXT) {
+            if (select.Type(3) != SQLITE_TEXT || select.Bytes(3) > kMaxTextBytes) {
                 out.wrongType.push_back(std::move(row.key));
                 continue;
             }
             row.text = select.Text(3);
+            loadedBytes += row.text.size();
         }
         out.rows.push_back(std::move(row));
     }

@@ -57,13 +57,15 @@ class PrefsDatabase {
         Failure failure = Failure::None;
         std::string reason;         // why it failed, for the log
         std::vector<PrefRow> rows;  // everything stored, read before anything was written
-        int skippedRows = 0;        // rows of a kind this build does not know
+        int skippedRows = 0;        // rows of a kind this build does not know (or huge keys)
+        int leftOver = 0;           // rows past the most a save is loaded with
         bool created = false;       // the file did not exist (or was empty) before
         // The file could be read but not written (read-only file or folder, another
         // program's lock): db reads nothing more and refuses every write.
         bool readOnly = false;
         std::vector<ClampedRow> clamped;
-        // Keys whose stored value was not of their kind: moved to the kept-aside table (left
+        // Keys whose stored value was not of their kind (or text past a megabyte): moved to the
+        // kept-aside table (left
         // where they were when the file is read-only) and not loaded.
         std::vector<std::string> wrongType;
     };

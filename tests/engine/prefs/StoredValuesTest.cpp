@@ -120,6 +120,32 @@ TEST_F(PrefsFolder, AnIntReadFromAStringIsKeptAside) {
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 150);
 }
 
+// A value far larger than any the game writes is not loaded: it is kept aside like a value of
+// the wrong type, and a file of far more entries than a save is loaded only in part.
+TEST_F(PrefsFolder, OversizedValuesAreKeptAsideUnread) {
+    ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+    PlayerPrefs::Close();
+    MakeDatabase(File(),
+                 "INSERT INTO prefs VALUES ('claimTime', 1, NULL, "
+                 "replace(hex(zeroblob(1000000)), '00', 'ab')), ('Coins', 0, 10, NULL)");
+    LogCapture log;
+    ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+    EXPECT_TRUE(log.contains("\"claimTime\" holds a value of the wrong type or size"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("claimTime"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 10);
+    PlayerPrefs::Close();
+    const auto kept = KeptAside(File(), "claimTime");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].size(), std::string("1|null:|text:").size() + 2000000);
+
+    MakeDatabase(File(),
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100010) "
+                 "INSERT INTO prefs SELECT 'k' || i, 0, i, NULL FROM n");
+    LogCapture many;
+    ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+    EXPECT_TRUE(many.contains("entries past the first are left unread"));
+}
+
 // Files from before the kept-aside table open as they are and get it.
 TEST_F(PrefsFolder, AFileWithoutTheKeptAsideTableGetsIt) {
     MakeDatabase(File(),
