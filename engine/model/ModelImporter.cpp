@@ -1,6 +1,5 @@
 #include "engine/model/ModelImporter.hpp"
 
-#include <stb/stb_image.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -18,7 +17,7 @@
 #include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/model/PictureCheck.hpp"
+#include "engine/model/PictureDecoder.hpp"
 #include "engine/render/RenderAssets.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -340,22 +339,12 @@ std::shared_ptr<Texture> Reader::TextureAt(int index) {
                 bytes.assign(buf.begin() + long(view.byteOffset),
                              buf.begin() + long(view.byteOffset + view.byteLength));
             }
-            int w = 0, h = 0, n = 0;
-            stbi_uc* px = nullptr;
-            if (std::string problem = PictureProblem(bytes.data(), bytes.size(), kMaxPictureSide);
-                !problem.empty())
-                LogWarning("{}: picture '{}' not used: {}", name_, img.name, problem);
-            else if (!(px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4)))
-                LogWarning("{}: picture '{}' cannot be decoded ({})", name_, img.name,
-                           stbi_failure_reason());
-            if (px) {
-                Image image;
-                image.width = w;
-                image.height = h;
-                image.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-                stbi_image_free(px);
+            Image image;
+            std::string why;
+            if (DecodePicture(bytes.data(), bytes.size(), kMaxPictureSide, image, why))
                 tex = Texture::FromImage(std::move(image), img.name.empty() ? img.uri : img.name);
-            }
+            else
+                LogWarning("{}: picture '{}' not used: {}", name_, img.name, why);
         }
     }
     if (tex && t.sampler >= 0 && size_t(t.sampler) < g_.samplers.size()) {

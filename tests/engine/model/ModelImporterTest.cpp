@@ -314,17 +314,44 @@ TEST_F(ModelImporterTest, ContentNamesModelsClipsAndMeshes) {
     EXPECT_TRUE(copy->transform().Find("Rig/Hip/Tail/Glow"));
 }
 
+// A deflate stream that inflates to about `bytes` from a few hundred kilobytes: one literal,
+// then matches of 258 bytes at distance 1, in a block of fixed codes.
+std::string Bomb(size_t bytes) {
+    std::string out;
+    unsigned bit = 0, acc = 0;
+    auto put = [&](unsigned value, int count) {  // count bits of value, lowest first
+        for (int i = 0; i < count; ++i) {
+            acc |= ((value >> i) & 1u) << bit;
+            if (++bit == 8) out += char(acc), bit = 0, acc = 0;
+        }
+    };
+    auto code = [&](unsigned value, int count) {  // a Huffman code, highest bit first
+        for (int i = count - 1; i >= 0; --i) put((value >> i) & 1u, 1);
+    };
+    put(1, 1);            // the last block
+    put(1, 2);            // of fixed codes
+    code(0x30 + 'x', 8);  // the literal 'x'
+    for (size_t n = 1; n < bytes; n += 258) {
+        code(0xc5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    code(0, 7);  // end of block
+    put(0, 7);
+    return out;
+}
+
 // PNG bytes of a w x h grey picture whose image data is `data` in stored (uncompressed)
-// deflate blocks: the importer must not trust the header about what the data inflates to.
-std::string Png(std::uint32_t w, std::uint32_t h, const std::string& data) {
+// deflate blocks, or `deflate` as it is.
+std::string Png(std::uint32_t w, std::uint32_t h, const std::string& data,
+                const std::string& deflate = {}) {
     auto be32 = [](std::uint32_t v) {
         return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     };
     auto chunk = [&](const char* type, const std::string& body) {
         return be32(std::uint32_t(body.size())) + type + body + be32(0);  // CRCs go unchecked
     };
-    std::string z = "\x78\x01";
-    for (size_t at = 0; at < data.size() || at == 0; at += 65535) {
+    std::string z = "\x78\x01" + deflate;
+    for (size_t at = 0; deflate.empty() && (at < data.size() || at == 0); at += 65535) {
         const size_t n = std::min<size_t>(65535, data.size() - at);
         z += char(at + n >= data.size() ? 1 : 0);
         z += {char(n), char(n >> 8), char(~n), char(~n >> 8)};
@@ -347,8 +374,8 @@ TEST_F(ModelImporterTest, HostilePicturesAreLeftOut) {
     };
     const std::vector<Case> cases = {
         {"a good picture", Png(1, 1, std::string("\0\x80", 2)), nullptr},
-        {"data that inflates past the header's size", Png(1, 1, std::string(1 << 20, 'x')),
-         "inflates past its size"},
+        {"a 1x1 picture whose data inflates to 200 MB", Png(1, 1, {}, Bomb(size_t(200) << 20)),
+         "decoding it would take more than 96 MB"},
         {"a picture of 5000 pixels a side", Png(5000, 1, std::string(5001, 0)),
          "5000x1, beyond 2048 pixels a side"},
         {"a GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG or JPEG picture"},
