@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Transform.hpp"
@@ -13,6 +14,24 @@ namespace engine {
 
 class Scene;
 
+// A game object's layer number, read and written like an int. Writing a new number counts as a
+// change physics queries must see (ChangeStamp).
+class LayerNumber {
+  public:
+    LayerNumber(int value = 0) : value_(value) {}  // NOLINT: implicit like the int it stands for
+    LayerNumber& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            ChangeStamp::Next();
+        }
+        return *this;
+    }
+    operator int() const { return value_; }  // NOLINT
+
+  private:
+    int value_;
+};
+
 class GameObject final : public Object {
   public:
     explicit GameObject(std::string name = "GameObject");
@@ -20,7 +39,7 @@ class GameObject final : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    LayerNumber layer = 0;
 
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }

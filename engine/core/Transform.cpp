@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -13,15 +14,20 @@ namespace engine {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
-    // Children of a dirty transform are dirty too; stop where the flag is already set and the
-    // version already bumped since the last read.
-    ++version_;
-    if (dirty_) {
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    localStamp_ = ChangeStamp::Next();
+    DirtyTree();
+}
+
+void Transform::DirtyTree() {
+    if (dirty_) return;  // and so are all below it
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->DirtyTree();
+}
+
+uint64_t Transform::FindVersion() const {
+    version_ = parent_ ? std::max(localStamp_, parent_->version()) : localStamp_;
+    versionAt_ = ChangeStamp::Now();
+    return version_;
 }
 
 void Transform::Recompute() const {
@@ -89,8 +95,15 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change, not two: the parent's pose does not depend on ours.
+    if (parent_) {
+        localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {

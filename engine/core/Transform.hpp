@@ -4,6 +4,7 @@
 // +X right; a camera looks along its +Z.
 #include <vector>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -70,13 +71,19 @@ class Transform final : public Component {
     Transform* root();
     bool IsChildOf(const Transform& other) const;
 
-    // Bumped whenever the world pose of this transform may have changed (physics sync).
-    uint32_t version() const { return version_; }
+    // Grows whenever the world pose of this transform may have changed (physics sync): the
+    // newest ChangeStamp of its own local pose and those of its parents.
+    uint64_t version() const { return versionAt_ == ChangeStamp::Now() ? version_ : FindVersion(); }
+    // Grows whenever this transform's own local pose or its parent changes, not when a parent
+    // moves (where a shape sits on its body).
+    uint64_t localVersion() const { return localStamp_; }
 
   private:
     friend class Engine;
     friend class GameObject;
     void MarkDirty();
+    void DirtyTree();
+    uint64_t FindVersion() const;
     void Recompute() const;
 
     Vector3 localPosition_{0.f};
@@ -86,8 +93,12 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.f};
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    // A dirty transform's children are all dirty too (a child recomputes its parent first), so
+    // marking stops at the first transform that is dirty already.
     mutable bool dirty_ = true;
-    uint32_t version_ = 0;
+    uint64_t localStamp_ = 0;
+    mutable uint64_t version_ = 0;
+    mutable uint64_t versionAt_ = ~uint64_t(0);  // the ChangeStamp version_ was found at
 };
 
 }  // namespace engine

@@ -71,7 +71,9 @@ class Collider : public Behaviour {
     Pose builtOffset_;  // the shape's offset from our transform, inside a compound
     Pose builtLocal_;   // where that shape sits on the compound body
     int builtLayer_ = -1;
-    std::uint32_t poseVersion_ = 0;
+    std::uint64_t poseVersion_ = 0;     // our transform's version when our pose was last pushed
+    std::uint64_t checkedVersion_ = 0;  // ... when our parents and scale were last looked at
+    std::uint64_t placedVersion_ = 0;   // inside a compound: the newest local change up to it
     bool posed_ = false;
     void* record_ = nullptr;  // our own body's record, when we have one
 };

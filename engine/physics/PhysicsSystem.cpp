@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include <exception>
-#include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -39,12 +39,30 @@ namespace {
 Pose Compose(const Pose& a, const Pose& b) {
     return {a.position + a.rotation * b.position, glm::normalize(a.rotation * b.rotation)};
 }
-Pose Inverse(const Pose& p) {
-    const glm::quat inv = glm::inverse(p.rotation);
-    return {inv * -p.position, inv};
-}
 Pose WorldPose(const Transform& t) {
     return {t.position(), t.rotation()};
+}
+
+// Where `t` sits on the body of `body` (t itself or one of its descendants), from the local poses
+// in between alone: moving the body cannot change it, not even by rounding far from the origin.
+// Scales of the parents stretch the offsets as they do in the world.
+Pose PoseOnBody(const Transform& t, const Transform& body) {
+    if (&t == &body) return {};
+    Vector3 position = t.localPosition();
+    Quaternion rotation = t.localRotation();
+    for (const Transform* p = t.parent(); p && p != &body; p = p->parent()) {
+        position = p->localPosition() + p->localRotation() * (p->localScale() * position);
+        rotation = p->localRotation() * rotation;
+    }
+    return {body.lossyScale() * position, glm::normalize(rotation)};
+}
+
+// The newest change of a local pose from `t` up to `body`, excluding the body's own.
+std::uint64_t NewestChangeOnBody(const Transform& t, const Transform& body) {
+    std::uint64_t newest = 0;
+    for (const Transform* p = &t; p && p != &body; p = p->parent())
+        newest = std::max(newest, p->localVersion());
+    return newest;
 }
 
 std::uint8_t FreezeBits(int constraints) {
@@ -272,9 +290,18 @@ void PhysicsSystem::Detach(Collider& c) {
 
 void PhysicsSystem::CheckStructure(Collider& c) {
     Transform& t = *c.t_;
-    // Who owns us changes only when the chain of parents or the set of rigidbodies does.
+    // Who owns us changes only when the chain of parents or the set of rigidbodies does; the
+    // chain and our scale only when our version does.
+    const std::uint64_t version = t.version();
+    const bool moved = !c.built_ || version != c.checkedVersion_;
+    if (!moved && !c.ownerCheck_ && c.isTrigger == c.builtTrigger_) {
+        // The common case: same parents, same scale, same kind of body; only the fields to see.
+        c.ShapeParams(scratch_);
+        if (scratch_ == c.builtParams_) return;
+    }
+    c.checkedVersion_ = version;
     bool chainSame = !c.ownerCheck_;
-    if (chainSame) {
+    if (chainSame && moved) {
         std::size_t i = 0;
         for (const Transform* p = t.parent(); p; p = p->parent(), ++i)
             if (i >= c.chain_.size() || c.chain_[i] != p) {
@@ -292,8 +319,7 @@ void PhysicsSystem::CheckStructure(Collider& c) {
     Rigidbody* compound = c.owner_ && !c.isTrigger && !c.IsConcave() ? c.owner_ : nullptr;
     const bool follower = c.owner_ != nullptr;
 
-    const Vector3 scale =
-        !c.built_ || t.version() != c.poseVersion_ ? t.lossyScale() : c.builtScale_;
+    const Vector3 scale = moved ? t.lossyScale() : c.builtScale_;
     c.ShapeParams(scratch_);
     const bool shapeChanged = !c.built_ || scratch_ != c.builtParams_ || scale != c.builtScale_ ||
                               c.isTrigger != c.builtTrigger_;
@@ -341,7 +367,6 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
     if (rb.body_) world_.DestroyBody(rb.body_);
     Transform& t = rb.transform();
     const Pose pose = WorldPose(t);
-    const Pose toLocal = Inverse(pose);
     auto* record = static_cast<BodyRecord*>(rb.record_);
     record->colliders.clear();
 
@@ -362,7 +387,8 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
         const ColliderShape shape = c->BuildShape(world_, c->builtScale_);
         c->body_ = {};
         if (!shape.shape) continue;
-        c->builtLocal_ = Compose(toLocal, Compose(WorldPose(*c->t_), shape.offset));
+        c->builtLocal_ = Compose(PoseOnBody(*c->t_, t), shape.offset);
+        c->placedVersion_ = NewestChangeOnBody(*c->t_, t);
         d.shapes.push_back({shape.shape, c->builtLocal_});
         c->child_ = static_cast<int>(placed.size());
         c->builtOffset_ = shape.offset;
@@ -447,16 +473,12 @@ void PhysicsSystem::SyncColliderPose(Collider& c) {
     c.poseVersion_ = t.version();
     c.posed_ = true;
     if (c.compound_) {
-        // Where the collider sits on its rigidbody (a bone that moved under the animal's root),
-        // with the shape's own offset (centre, capsule turn) on top.
         // Most often only the rigidbody moved, which leaves the shape where it was on it.
-        const Pose onBody = Compose(WorldPose(t), c.builtOffset_);
-        const Pose local = Compose(Inverse(WorldPose(*c.compound_->t_)), onBody);
-        if (glm::all(glm::epsilonEqual(local.position, c.builtLocal_.position, 1e-5f)) &&
-            std::abs(glm::dot(local.rotation, c.builtLocal_.rotation)) > 1.0f - 1e-7f)
-            return;
-        c.builtLocal_ = local;
-        world_.SetChildPose(c.body_, c.child_, local);
+        const std::uint64_t placed = NewestChangeOnBody(t, *c.compound_->t_);
+        if (placed != c.placedVersion_) {
+            c.placedVersion_ = placed;
+            PlaceOnBody(c);
+        }
     } else if (c.builtFollower_) {
         world_.MoveKinematic(c.body_, WorldPose(t));
     } else {
@@ -464,34 +486,60 @@ void PhysicsSystem::SyncColliderPose(Collider& c) {
     }
 }
 
+void PhysicsSystem::PlaceOnBody(Collider& c) {
+    // Where the collider sits on its rigidbody (a bone that moved under the animal's root), with
+    // the shape's own offset (centre, capsule turn) on top. Found from local poses only, so an
+    // unchanged place compares equal exactly.
+    const Pose local = Compose(PoseOnBody(*c.t_, *c.compound_->t_), c.builtOffset_);
+    if (local.position == c.builtLocal_.position && local.rotation == c.builtLocal_.rotation)
+        return;
+    c.builtLocal_ = local;
+    world_.SetChildPose(c.body_, c.child_, local);
+}
+
 void PhysicsSystem::SyncForQuery() {
     if (structureDirty_) {
         Sync();
         return;
     }
+    if (ChangeStamp::Now() == syncedAt_) return;  // nothing moved since the last sync
     // Moved colliders may have been scaled or put under another parent.
     bool rebuild = false;
+    moved_.clear();
     for (Collider* c : colliders_) {
-        if (c->t_->version() == c->poseVersion_) continue;
+        if (c->posed_ && c->t_->version() == c->poseVersion_) {
+            if (c->go_->layer != c->builtLayer_) moved_.push_back(c);
+            continue;
+        }
         CheckStructure(*c);
         rebuild = rebuild || (c->compound_ && c->compound_->dirty_);
+        moved_.push_back(c);
     }
     if (rebuild)
         for (Rigidbody* rb : rigidbodies_)
             if (rb->dirty_) BuildRigidbody(*rb);
     for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
-    for (Collider* c : colliders_) SyncColliderPose(*c);
+    for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
+    syncedAt_ = ChangeStamp::Now();
 }
 
 void PhysicsSystem::Sync() {
     structureDirty_ = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) CheckStructure(*colliders_[i]);
+    // Only colliders that moved or changed layer are posed again.
+    moved_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        CheckStructure(c);
+        if (!c.posed_ || c.t_->version() != c.poseVersion_ || c.go_->layer != c.builtLayer_)
+            moved_.push_back(&c);
+    }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) BuildRigidbody(*rb);
     for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
-    for (Collider* c : colliders_) SyncColliderPose(*c);
+    for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
+    syncedAt_ = ChangeStamp::Now();
 }
 
 void PhysicsSystem::WriteBack() {

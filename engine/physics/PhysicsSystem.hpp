@@ -38,7 +38,8 @@ class PhysicsSystem final : public EngineSystem {
     // Brings the world up to date with the objects (every physics step).
     void Sync();
     // The same for a query between steps: poses, scales and layers always, other fields of
-    // colliders that did not move (sizes, centres, isTrigger) only at the next step.
+    // colliders that did not move (sizes, centres, isTrigger) only at the next step. Nothing
+    // at all is walked when no transform or layer changed since the last sync.
     void SyncForQuery();
 
     void Add(Collider& collider);
@@ -65,6 +66,7 @@ class PhysicsSystem final : public EngineSystem {
     void BuildRigidbody(Rigidbody& rb);
     void SyncRigidbody(Rigidbody& rb);
     void SyncColliderPose(Collider& c);
+    void PlaceOnBody(Collider& c);
     void WriteBack();
     void CollectTriggers();
 
@@ -74,8 +76,10 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<CharacterController*> controllers_;
     std::vector<std::unique_ptr<BodyRecord>> records_;
     std::vector<float> scratch_;
+    std::vector<Collider*> moved_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
     bool structureDirty_ = true;
+    std::uint64_t syncedAt_ = ~std::uint64_t(0);  // the ChangeStamp the world was last synced at
     static inline PhysicsSystem* current_ = nullptr;
 };
 
