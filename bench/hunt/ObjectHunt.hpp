@@ -131,6 +131,8 @@ class ObjectHunt {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
+    engine::PhysicsWorld& world() { return engine::PhysicsSystem::Current()->world(); }
+
   private:
     engine::Engine engine_;
     ColliderTags tags_;

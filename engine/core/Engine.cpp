@@ -96,7 +96,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     if (parent) {
         go->transform().parent_ = parent;
         parent->children_.push_back(&go->transform());
-        go->transform().MarkDirty();
+        go->transform().MarkHierarchyChanged();
         go->UpdateActiveInHierarchy(parent->gameObject().activeInHierarchy());
     } else {
         Attach(go, *active_);
@@ -277,7 +277,7 @@ void Engine::Place(GameObject* copy, Transform* parent, const Vector3* position,
         t.parent_ = parent;
         parent->children_.push_back(&t);
     }
-    t.MarkDirty();
+    t.MarkHierarchyChanged();
     if (position) t.SetPosition(*position);
     if (rotation) t.SetRotation(*rotation);
     if (parent)

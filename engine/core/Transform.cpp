@@ -24,6 +24,18 @@ void Transform::DirtyTree() {
     for (Transform* c : children_) c->DirtyTree();
 }
 
+void Transform::MarkHierarchyChanged() {
+    MarkDirty();
+    hierarchyStamp_ = localStamp_;
+}
+
+uint64_t Transform::FindHierarchyVersion() const {
+    hierarchyVersion_ =
+        parent_ ? std::max(hierarchyStamp_, parent_->hierarchyVersion()) : hierarchyStamp_;
+    hierarchyAt_ = ChangeStamp::Now();
+    return hierarchyVersion_;
+}
+
 uint64_t Transform::FindVersion() const {
     version_ = parent_ ? std::max(localStamp_, parent_->version()) : localStamp_;
     versionAt_ = ChangeStamp::Now();
@@ -62,7 +74,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
-    MarkDirty();
+    MarkHierarchyChanged();
 }
 
 Vector3 Transform::position() const {
@@ -169,7 +181,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    MarkDirty();
+    MarkHierarchyChanged();
     go.UpdateActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy()
                                        : (scene && scene->runs()));
 }

@@ -86,6 +86,13 @@ Rigidbody* FindOwner(const Collider& c) {
     return nullptr;
 }
 
+// The numbers a collider's shape was built from.
+std::span<const float> BuiltParams(const float* inlined, std::size_t count,
+                                   const std::vector<float>& more) {
+    if (count <= 8) return {inlined, count};
+    return more;
+}
+
 template <typename T>
 void EraseOne(std::vector<T*>& v, T* item) {
     auto it = std::find(v.begin(), v.end(), item);
@@ -232,7 +239,7 @@ void PhysicsSystem::Add(CharacterController& cc) {
     cc.capsule_ = std::make_unique<CapsuleCharacter>(world_, d);
     cc.record_ = record;
     cc.builtLayer_ = d.layer;
-    cc.builtParams_ = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
+    cc.builtParamsMore_ = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
     cc.builtScale_ = s;
     cc.moveVersion_ = t.version();
     cc.registered_ = true;
@@ -260,11 +267,11 @@ void PhysicsSystem::SyncController(CharacterController& cc) {
     capsule.SetStepOffset(cc.stepOffset);
     if (capsule.SlopeLimit() != cc.slopeLimit) capsule.SetSlopeLimit(cc.slopeLimit);
     const std::vector<float> params = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
-    if (params != cc.builtParams_ || t.version() != cc.moveVersion_) {
+    if (params != cc.builtParamsMore_ || t.version() != cc.moveVersion_) {
         const Vector3 s = glm::abs(t.lossyScale());
-        if (params != cc.builtParams_ || s != cc.builtScale_) {
+        if (params != cc.builtParamsMore_ || s != cc.builtScale_) {
             capsule.SetDimensions(cc.radius * std::max(s.x, s.z), cc.height * s.y);
-            cc.builtParams_ = params;
+            cc.builtParamsMore_ = params;
             cc.builtScale_ = s;
         }
         capsule.SetPosition(t.TransformPoint(cc.center));
@@ -288,17 +295,27 @@ void PhysicsSystem::Detach(Collider& c) {
     c.posed_ = false;
 }
 
+bool PhysicsSystem::Settled(const Collider& c) const {
+    // Same parents, same scale (the hierarchy version), same set of rigidbodies, same kind of
+    // body and the same numbers: nothing to build again.
+    return c.built_ && !c.ownerCheck_ && c.t_->hierarchyVersion() == c.checkedVersion_ &&
+           c.isTrigger == c.builtTrigger_ &&
+           c.SameShapeParams(BuiltParams(c.builtParams_, c.builtParamCount_, c.builtParamsMore_));
+}
+
+bool PhysicsSystem::NeedsPose(const Collider& c) const {
+    if (!c.posed_ || c.go_->layer != c.builtLayer_) return true;
+    // A shape of a compound moves with its body; only a move on the body (a bone) places it.
+    if (c.compound_) return NewestChangeOnBody(*c.t_, *c.compound_->t_) != c.placedVersion_;
+    return c.t_->version() != c.poseVersion_;
+}
+
 void PhysicsSystem::CheckStructure(Collider& c) {
     Transform& t = *c.t_;
     // Who owns us changes only when the chain of parents or the set of rigidbodies does; the
-    // chain and our scale only when our version does.
-    const std::uint64_t version = t.version();
+    // chain and our scale only when our hierarchy version does (not when we merely move).
+    const std::uint64_t version = t.hierarchyVersion();
     const bool moved = !c.built_ || version != c.checkedVersion_;
-    if (!moved && !c.ownerCheck_ && c.isTrigger == c.builtTrigger_) {
-        // The common case: same parents, same scale, same kind of body; only the fields to see.
-        c.ShapeParams(scratch_);
-        if (scratch_ == c.builtParams_) return;
-    }
     c.checkedVersion_ = version;
     bool chainSame = !c.ownerCheck_;
     if (chainSame && moved) {
@@ -321,12 +338,22 @@ void PhysicsSystem::CheckStructure(Collider& c) {
 
     const Vector3 scale = moved ? t.lossyScale() : c.builtScale_;
     c.ShapeParams(scratch_);
-    const bool shapeChanged = !c.built_ || scratch_ != c.builtParams_ || scale != c.builtScale_ ||
-                              c.isTrigger != c.builtTrigger_;
+    const std::span<const float> built =
+        BuiltParams(c.builtParams_, c.builtParamCount_, c.builtParamsMore_);
+    const bool shapeChanged =
+        !c.built_ || !std::equal(scratch_.begin(), scratch_.end(), built.begin(), built.end()) ||
+        scale != c.builtScale_ || c.isTrigger != c.builtTrigger_;
     if (!shapeChanged && compound == c.compound_ && (compound || follower == c.builtFollower_))
         return;
     Detach(c);
-    c.builtParams_ = scratch_;
+    if (scratch_.size() <= Collider::kInlineParams) {
+        std::copy(scratch_.begin(), scratch_.end(), c.builtParams_);
+        c.builtParamCount_ = static_cast<std::uint8_t>(scratch_.size());
+        c.builtParamsMore_.clear();
+    } else {
+        c.builtParamCount_ = Collider::kInlineParams + 1;  // see the vector
+        c.builtParamsMore_ = scratch_;
+    }
     c.builtScale_ = scale;
     c.builtTrigger_ = c.isTrigger;
     c.builtFollower_ = follower;
@@ -469,21 +496,23 @@ void PhysicsSystem::SyncColliderPose(Collider& c) {
             world_.SetLayer(c.body_, layer);
         c.builtLayer_ = layer;
     }
-    if (c.posed_ && t.version() == c.poseVersion_) return;
-    c.poseVersion_ = t.version();
-    c.posed_ = true;
     if (c.compound_) {
         // Most often only the rigidbody moved, which leaves the shape where it was on it.
         const std::uint64_t placed = NewestChangeOnBody(t, *c.compound_->t_);
-        if (placed != c.placedVersion_) {
-            c.placedVersion_ = placed;
-            PlaceOnBody(c);
-        }
-    } else if (c.builtFollower_) {
-        world_.MoveKinematic(c.body_, WorldPose(t));
-    } else {
-        world_.SetPose(c.body_, WorldPose(t));
+        if (c.posed_ && placed == c.placedVersion_) return;
+        c.placedVersion_ = placed;
+        c.posed_ = true;
+        PlaceOnBody(c);
+        return;
     }
+    const std::uint64_t version = t.version();
+    if (c.posed_ && version == c.poseVersion_) return;
+    c.poseVersion_ = version;
+    c.posed_ = true;
+    if (c.builtFollower_)
+        world_.MoveKinematic(c.body_, WorldPose(t));
+    else
+        world_.SetPose(c.body_, WorldPose(t));
 }
 
 void PhysicsSystem::PlaceOnBody(Collider& c) {
@@ -507,8 +536,8 @@ void PhysicsSystem::SyncForQuery() {
     bool rebuild = false;
     moved_.clear();
     for (Collider* c : colliders_) {
-        if (c->posed_ && c->t_->version() == c->poseVersion_) {
-            if (c->go_->layer != c->builtLayer_) moved_.push_back(c);
+        if (c->built_ && !c->ownerCheck_ && c->t_->hierarchyVersion() == c->checkedVersion_) {
+            if (NeedsPose(*c)) moved_.push_back(c);
             continue;
         }
         CheckStructure(*c);
@@ -530,9 +559,12 @@ void PhysicsSystem::Sync() {
     moved_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
+        if (Settled(c)) {
+            if (NeedsPose(c)) moved_.push_back(&c);
+            continue;
+        }
         CheckStructure(c);
-        if (!c.posed_ || c.t_->version() != c.poseVersion_ || c.go_->layer != c.builtLayer_)
-            moved_.push_back(&c);
+        moved_.push_back(&c);
     }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) BuildRigidbody(*rb);

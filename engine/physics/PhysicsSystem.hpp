@@ -60,6 +60,8 @@ class PhysicsSystem final : public EngineSystem {
     };
     BodyRecord* NewRecord();
     void FreeRecord(void* record);
+    bool Settled(const Collider& c) const;
+    bool NeedsPose(const Collider& c) const;
     void CheckStructure(Collider& c);
     void Detach(Collider& c);
     void BuildOwnBody(Collider& c);
