@@ -6,17 +6,23 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
 
-// One clear line: "file: /json/path: what is wrong".
+// One clear line: "file: /json/path: what is wrong". Keys and values quoted in it come from
+// the file, so control characters are written as escapes and a very long line is cut in its
+// middle: the message stays one short line whatever the file holds.
 class ContentError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit ContentError(std::string_view what);
 };
+
+// The text as one printable line of at most about `max` characters.
+std::string OneLine(std::string_view text, size_t max = 600);
 
 class ReadContext {
   public:

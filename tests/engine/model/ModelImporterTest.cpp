@@ -314,6 +314,66 @@ TEST_F(ModelImporterTest, ContentNamesModelsClipsAndMeshes) {
     EXPECT_TRUE(copy->transform().Find("Rig/Hip/Tail/Glow"));
 }
 
+// PNG bytes of a w x h grey picture whose image data is `data` in stored (uncompressed)
+// deflate blocks: the importer must not trust the header about what the data inflates to.
+std::string Png(std::uint32_t w, std::uint32_t h, const std::string& data) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const char* type, const std::string& body) {
+        return be32(std::uint32_t(body.size())) + type + body + be32(0);  // CRCs go unchecked
+    };
+    std::string z = "\x78\x01";
+    for (size_t at = 0; at < data.size() || at == 0; at += 65535) {
+        const size_t n = std::min<size_t>(65535, data.size() - at);
+        z += char(at + n >= data.size() ? 1 : 0);
+        z += {char(n), char(n >> 8), char(~n), char(~n >> 8)};
+        z += data.substr(at, n);
+        if (data.empty()) break;
+    }
+    z += be32(1);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", be32(w) + be32(h) + std::string{8, 0, 0, 0, 0}) + chunk("IDAT", z) +
+           chunk("IEND", "");
+}
+
+// Pictures the decoder must never be given: each is left out with one warning, and the model
+// still loads without it.
+TEST_F(ModelImporterTest, HostilePicturesAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"a good picture", Png(1, 1, std::string("\0\x80", 2)), nullptr},
+        {"data that inflates past the header's size", Png(1, 1, std::string(1 << 20, 'x')),
+         "inflates past its size"},
+        {"a picture of 5000 pixels a side", Png(5000, 1, std::string(5001, 0)),
+         "5000x1, beyond 2048 pixels a side"},
+        {"a GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG or JPEG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelImporter::ClearCache();
+        std::ofstream(dir_ / "skin.png", std::ios::binary) << c.bytes;
+        WriteRig(dir_, [](json& d) {
+            d["images"] = {{{"uri", "skin.png"}}};
+            d["textures"] = {{{"source", 0}}};
+            d["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+        });
+        LogCapture log;
+        ModelPtr model = Rig();
+        ASSERT_TRUE(model);
+        const auto& material = model->meshes.at(0).materials.at(0);
+        EXPECT_EQ(material->mainTexture != nullptr, c.warning == nullptr);
+        if (c.warning) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_TRUE(log.contains(c.warning)) << log.lines().front();
+        }
+    }
+}
+
 TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
     struct Case {
         const char* what;
@@ -331,6 +391,50 @@ TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
         {"child that is its own parent", [](json& d) { d["nodes"][1]["children"] = {1}; },
          "bad child"},
         {"not JSON", [](json& d) { d = "glTF?"; }, ""},
+        // Hostile files: each of these once read past a buffer or took all memory.
+        {"picture whose view runs past its buffer",
+         [](json& d) {
+             d["bufferViews"].push_back(
+                 {{"buffer", 0}, {"byteOffset", 8}, {"byteLength", 1 << 20}});
+             d["images"] = {
+                 {{"bufferView", d["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+         },
+         "image[0] runs past its buffer"},
+        {"buffer view index out of range", [](json& d) { d["accessors"][1]["bufferView"] = 99; },
+         "accessor 1 has a bad buffer view"},
+        {"accessor of 2^40 elements",
+         [](json& d) { d["accessors"][0]["count"] = std::uint64_t(1) << 40; },
+         "accessor 0 has too many elements"},
+        {"accessors that would take all memory together",
+         [](json& d) {
+             d["accessors"][0] = Accessor(-1, 5126, 1 << 20, "VEC3");
+             d["accessors"][1] = Accessor(-1, 5126, 1 << 20, "VEC3");
+         },
+         "more data than a model may hold"},
+        {"view past its buffer", [](json& d) { d["bufferViews"][0]["byteLength"] = 1 << 30; },
+         "runs past its buffer"},
+        {"accessor offset past its view",
+         [](json& d) { d["accessors"][0]["byteOffset"] = std::uint64_t(1) << 40; },
+         "accessor 0 reads past its buffer view"},
+        {"stride shorter than an element", [](json& d) { d["bufferViews"][0]["byteStride"] = 4; },
+         "stride"},
+        {"buffer named through \"..\"",
+         [this](json& d) {
+             d["buffers"][0]["uri"] = "../" + dir_.filename().string() + "/rig.bin";
+         },
+         "outside the model's folder"},
+        {"skeleton out of range", [](json& d) { d["skins"][0]["skeleton"] = 99; }, "bad skeleton"},
+        {"colours index out of range",
+         [](json& d) { d["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = 99; },
+         "bad colours"},
+        {"nodes nested 200 deep",
+         [](json& d) {
+             for (int i = 0; i < 200; ++i) {
+                 d["nodes"].back()["children"] = {d["nodes"].size()};
+                 d["nodes"].push_back({{"name", "Deeper"}});
+             }
+         },
+         "nodes nested deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,7 +445,14 @@ TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
         EXPECT_NE(error.find("rig.gltf"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    // Written by hand: the JSON library's own writer would recurse that deep.
+    ModelImporter::ClearCache();
+    std::ofstream(dir_ / "deep.gltf")
+        << R"({"asset": {"version": "2.0"}, "extras": )" << std::string(100000, '[')
+        << std::string(100000, ']') << "}";
     std::string error;
+    EXPECT_FALSE(ModelImporter::Load("deep.gltf", dir_, &error));
+    EXPECT_NE(error.find("deep.gltf: nested deeper than 128 levels"), std::string::npos) << error;
     EXPECT_FALSE(ModelImporter::Load("missing.glb", dir_, &error));
     EXPECT_NE(error.find("no such model file"), std::string::npos);
 
