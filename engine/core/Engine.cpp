@@ -200,7 +200,12 @@ void Engine::DestroyNow(GameObject* go) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
     } else if (go->scene_) {
-        std::erase(go->scene_->roots_, go);
+        // A scene unloads from its last root: no search then.
+        auto& roots = go->scene_->roots_;
+        if (!roots.empty() && roots.back() == go)
+            roots.pop_back();
+        else
+            std::erase(roots, go);
         go->scene_ = nullptr;
     }
     // Free children before parents.
