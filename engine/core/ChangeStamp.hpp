@@ -10,9 +10,13 @@ namespace engine {
 struct ChangeStamp {
     static std::uint64_t Now() { return last_; }
     static std::uint64_t Next() { return ++last_; }
+    // Layer changes also count apart, so a sync can skip comparing layers when none changed.
+    static std::uint64_t LayersNow() { return lastLayer_; }
+    static std::uint64_t NextLayer() { return lastLayer_ = Next(); }
 
   private:
     static inline std::uint64_t last_ = 0;
+    static inline std::uint64_t lastLayer_ = 0;
 };
 
 }  // namespace engine

@@ -19,13 +19,16 @@ class Scene;
 class LayerNumber {
   public:
     LayerNumber(int value = 0) : value_(value) {}  // NOLINT: implicit like the int it stands for
+    LayerNumber(const LayerNumber&) = default;
     LayerNumber& operator=(int value) {
         if (value != value_) {
             value_ = value;
-            ChangeStamp::Next();
+            ChangeStamp::NextLayer();
         }
         return *this;
     }
+    // One object's layer given to another is a change like any other.
+    LayerNumber& operator=(const LayerNumber& other) { return *this = other.value_; }
     operator int() const { return value_; }  // NOLINT
 
   private:

@@ -304,7 +304,7 @@ bool PhysicsSystem::Settled(const Collider& c) const {
 }
 
 bool PhysicsSystem::NeedsPose(const Collider& c) const {
-    if (!c.posed_ || c.go_->layer != c.builtLayer_) return true;
+    if (!c.posed_ || (layersMoved_ && c.go_->layer != c.builtLayer_)) return true;
     // A shape of a compound moves with its body; only a move on the body (a bone) places it.
     if (c.compound_) return NewestChangeOnBody(*c.t_, *c.compound_->t_) != c.placedVersion_;
     return c.t_->version() != c.poseVersion_;
@@ -532,6 +532,7 @@ void PhysicsSystem::SyncForQuery() {
         return;
     }
     if (ChangeStamp::Now() == syncedAt_) return;  // nothing moved since the last sync
+    layersMoved_ = ChangeStamp::LayersNow() != layersSyncedAt_;
     // Moved colliders may have been scaled or put under another parent.
     bool rebuild = false;
     moved_.clear();
@@ -551,10 +552,12 @@ void PhysicsSystem::SyncForQuery() {
     for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
     syncedAt_ = ChangeStamp::Now();
+    layersSyncedAt_ = ChangeStamp::LayersNow();
 }
 
 void PhysicsSystem::Sync() {
     structureDirty_ = false;
+    layersMoved_ = ChangeStamp::LayersNow() != layersSyncedAt_;
     // Only colliders that moved or changed layer are posed again.
     moved_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -572,6 +575,7 @@ void PhysicsSystem::Sync() {
     for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
     syncedAt_ = ChangeStamp::Now();
+    layersSyncedAt_ = ChangeStamp::LayersNow();
 }
 
 void PhysicsSystem::WriteBack() {

@@ -82,6 +82,8 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
     bool structureDirty_ = true;
     std::uint64_t syncedAt_ = ~std::uint64_t(0);  // the ChangeStamp the world was last synced at
+    std::uint64_t layersSyncedAt_ = ~std::uint64_t(0);  // ... and its layers
+    bool layersMoved_ = true;  // some layer changed since they were last synced
     static inline PhysicsSystem* current_ = nullptr;
 };
 

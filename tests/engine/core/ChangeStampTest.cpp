@@ -118,6 +118,13 @@ TEST(ChangeStamp, NothingChangedMeansTheStampStandsStill) {
     go.layer = 9;
     EXPECT_GT(ChangeStamp::Now(), start);
     EXPECT_EQ(int(go.layer), 9);
+    // Another object's layer given to it is a change too.
+    GameObject& rock = rig.rock->gameObject();
+    rock.layer = 4;
+    const uint64_t before = ChangeStamp::LayersNow();
+    go.layer = rock.layer;
+    EXPECT_EQ(int(go.layer), 4);
+    EXPECT_GT(ChangeStamp::LayersNow(), before);
 }
 
 }  // namespace
