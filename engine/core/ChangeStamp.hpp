@@ -13,10 +13,14 @@ struct ChangeStamp {
     // Layer changes also count apart, so a sync can skip comparing layers when none changed.
     static std::uint64_t LayersNow() { return lastLayer_; }
     static std::uint64_t NextLayer() { return lastLayer_ = Next(); }
+    // The same for changes of parents and scales (rare, unlike moves).
+    static std::uint64_t HierarchyNow() { return lastHierarchy_; }
+    static std::uint64_t NextHierarchy() { return lastHierarchy_ = Next(); }
 
   private:
     static inline std::uint64_t last_ = 0;
     static inline std::uint64_t lastLayer_ = 0;
+    static inline std::uint64_t lastHierarchy_ = 0;
 };
 
 }  // namespace engine

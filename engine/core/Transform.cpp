@@ -25,14 +25,14 @@ void Transform::DirtyTree() {
 }
 
 void Transform::MarkHierarchyChanged() {
-    MarkDirty();
-    hierarchyStamp_ = localStamp_;
+    localStamp_ = hierarchyStamp_ = ChangeStamp::NextHierarchy();
+    DirtyTree();
 }
 
 uint64_t Transform::FindHierarchyVersion() const {
     hierarchyVersion_ =
         parent_ ? std::max(hierarchyStamp_, parent_->hierarchyVersion()) : hierarchyStamp_;
-    hierarchyAt_ = ChangeStamp::Now();
+    hierarchyAt_ = ChangeStamp::HierarchyNow();
     return hierarchyVersion_;
 }
 

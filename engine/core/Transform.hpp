@@ -80,7 +80,8 @@ class Transform final : public Component {
     // Grows whenever the parent or the local scale of this transform or of one of its parents
     // changes: what decides which body a collider belongs to and how large its shape is.
     uint64_t hierarchyVersion() const {
-        return hierarchyAt_ == ChangeStamp::Now() ? hierarchyVersion_ : FindHierarchyVersion();
+        return hierarchyAt_ == ChangeStamp::HierarchyNow() ? hierarchyVersion_
+                                                           : FindHierarchyVersion();
     }
 
   private:
