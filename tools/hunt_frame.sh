@@ -2,7 +2,8 @@
 # Runs the hunt-frame workload on game objects and on the physics world, side by side in one
 # process, and prints both frame rates, their ratio and each run's counts.
 # The machine is shared, so the pair is run ROUNDS times (default 3), alternating, and each side's
-# best round is compared.
+# best round is compared; each round also runs both side by side in turns of 100 frames (the same
+# load on both), whose median ratio is printed too.
 # Usage: tools/hunt_frame.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +12,13 @@ BENCH="$BUILD_DIR/bench/bench_hunt_frame"
 [ -x "$BENCH" ] || { echo "hunt_frame: $BENCH not built (tools/build.sh)" >&2; exit 1; }
 out=""
 for _ in $(seq "${ROUNDS:-3}"); do
-    round="$("$BENCH" --benchmark_filter=BM_HuntFrame 2>/dev/null)"
+    round="$("$BENCH" --benchmark_filter='BM_HuntFrame_(GameObjects|PhysicsWorld|SideBySide)' 2>/dev/null)"
     out+="$round"$'\n'
 done
 grep -E '^(game_objects|physics_world): ' <<<"$round"
+ratios="$(grep -E '^side_by_side: ' <<<"$out" | sed 's/.*ratio=//' | sort -n | tr '\n' ' ')"
+set -- $ratios
+echo "side by side, turns of 100 frames: ratios ${ratios}(median $(eval echo \${$(( ($# + 1) / 2 ))}))"
 awk -v rounds="${ROUNDS:-3}" '
     /^game_objects: frames=/ { for (i = 2; i <= NF; ++i) if ($i ~ /^frames_per_s=/) { split($i, a, "="); if (a[2] > obj) obj = a[2] } }
     /^physics_world: frames=/ { for (i = 2; i <= NF; ++i) if ($i ~ /^frames_per_s=/) { split($i, a, "="); if (a[2] > wld) wld = a[2] } }
@@ -25,19 +29,5 @@ awk -v rounds="${ROUNDS:-3}" '
         printf "physics world: %.1f frames/s (%.2f us/frame)\n", wld, 1e6 / wld
         printf "ratio (game-object time / physics-world time): %.3f\n", wld / obj
     }' <<<"$out"
-# The queries alone, on one field: medians of five repetitions each.
-q="$("$BENCH" --benchmark_filter=BM_HuntQuery --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true 2>/dev/null)"
-awk '
-    $1 ~ /^BM_HuntQuery_.*_median$/ {
-        name = $1; sub(/^BM_HuntQuery_/, "", name); sub(/_median$/, "", name)
-        ns[name] = $2
-    }
-    END {
-        for (q in ns) if (q ~ /_GameObjects$/) {
-            base = q; sub(/_GameObjects$/, "", base)
-            w = ns[base "_PhysicsWorld"]
-            if (w == "") continue
-            printf "%s: game objects %.0f ns, physics world %.0f ns, ratio %.3f\n", base, ns[q], w, ns[q] / w
-        }
-    }' <<<"$q"
+# The queries alone, on one field, the four kinds in turns under the same load.
+"$BENCH" --benchmark_filter=BM_HuntQuery_SideBySide 2>/dev/null | grep -E '^queries: ' | tail -2

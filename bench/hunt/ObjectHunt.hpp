@@ -127,9 +127,10 @@ class ObjectHunt {
     // Runs `frames` render frames; returns the wall-clock seconds of the frame loop.
     double Run(int frames) {
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 1; k <= frames; ++k) engine_.Frame(kFrameStep);
+        for (int k = 1; k <= frames; ++k) Frame();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    void Frame() { engine_.Frame(kFrameStep); }
 
     engine::PhysicsWorld& world() { return engine::PhysicsSystem::Current()->world(); }
 

@@ -46,17 +46,20 @@ class WorldHunt {
     // Runs `frames` render frames; returns the wall-clock seconds of the frame loop.
     double Run(int frames) {
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 1; k <= frames; ++k) {
-            for (int s = Field::StepsInFrame(k); s > 0; --s) {
-                field_.BulletStep(*this);
-                field_.MoveAnimals([this](std::size_t i, const Animal& a) {
-                    world_.MoveKinematic(animals_[i], {a.Position(), a.Rotation()});
-                });
-                world_.Step(kPhysicsStep);
-            }
-            field_.Scope(*this, k);
-        }
+        for (int k = 1; k <= frames; ++k) Frame();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The next render frame with its physics steps.
+    void Frame() {
+        const int k = ++frame_;
+        for (int s = Field::StepsInFrame(k); s > 0; --s) {
+            field_.BulletStep(*this);
+            field_.MoveAnimals([this](std::size_t i, const Animal& a) {
+                world_.MoveKinematic(animals_[i], {a.Position(), a.Rotation()});
+            });
+            world_.Step(kPhysicsStep);
+        }
+        field_.Scope(*this, k);
     }
 
     // --- The queries Field asks for.
@@ -96,6 +99,7 @@ class WorldHunt {
     std::vector<engine::BodyId> animals_;
     std::vector<engine::PhysicsHit> buffer_;
     NearestPerBody nearest_;
+    int frame_ = 0;
 };
 
 }  // namespace hunt

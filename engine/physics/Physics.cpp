@@ -73,7 +73,7 @@ int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<Rayc
     results.clear();
     PhysicsSystem* system = Ready();
     if (!system) return 0;
-    thread_local std::vector<PhysicsHit> hits;
+    std::vector<PhysicsHit>& hits = system->queryHits();
     system->world().RaycastAll(origin, direction, maxDistance, layerMask, HitTriggers(triggers),
                                hits);
     results.reserve(hits.size());
@@ -98,7 +98,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
     std::vector<Collider*> out;
     PhysicsSystem* system = Ready();
     if (!system) return out;
-    thread_local std::vector<PhysicsHit> hits;
+    std::vector<PhysicsHit>& hits = system->queryHits();
     system->world().OverlapSphere(position, radius, layerMask, HitTriggers(triggers), hits);
     for (const PhysicsHit& h : hits)
         if (Collider* c = system->ColliderOf(h)) out.push_back(c);

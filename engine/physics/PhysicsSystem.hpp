@@ -31,6 +31,8 @@ class PhysicsSystem final : public EngineSystem {
     static PhysicsSystem* Ensure();
 
     PhysicsWorld& world() { return world_; }
+    // A buffer for the hits of one query at a time (queries run on the main thread).
+    std::vector<PhysicsHit>& queryHits() { return queryHits_; }
 
     void OnFixedStep(float dt) override;
     void OnAfterFixedStep() override;
@@ -79,6 +81,7 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<std::unique_ptr<BodyRecord>> records_;
     std::vector<float> scratch_;
     std::vector<Collider*> moved_;
+    std::vector<PhysicsHit> queryHits_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
     bool structureDirty_ = true;
     std::uint64_t syncedAt_ = ~std::uint64_t(0);  // the ChangeStamp the world was last synced at
