@@ -43,8 +43,13 @@ uint64_t Transform::FindVersion() const {
 }
 
 void Transform::Recompute() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.f), localScale_);
+    // Translation x rotation x scale, written out: the rotation's columns scaled, the position
+    // as the last column (what the three matrix products give, without them).
+    Matrix4x4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.f);
     if (parent_) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
