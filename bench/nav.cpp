@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/nav/NavMeshBuilder.hpp"
+#include "engine/nav/NavMeshFile.hpp"
 #include "engine/nav/NavigationSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/TerrainCollider.hpp"
@@ -106,6 +108,39 @@ void BM_AgentsChase(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(agents.size()));
 }
 BENCHMARK(BM_AgentsChase)->Unit(benchmark::kMicrosecond);
+
+// The hunting ground's mesh baked and loaded again, as a scene with a baked mesh loads it (the
+// fingerprint of its geometry is measured separately: BM_GatherGeometry plus hashing).
+void BM_LoadBakedMesh(benchmark::State& state) {
+    Engine engine;
+    LogCapture quiet;
+    InstallNavigation(engine);
+    HuntingGround(engine, 256);
+    NavigationSystem& nav = *engine.GetSystem<NavigationSystem>();
+    const NavGeometry geometry = NavGeometry::FromScene();
+    const std::uint64_t fingerprint = NavFingerprint(geometry, nav.settings);
+    const auto built = BuildNavMesh(geometry, nav.settings);
+    const auto file = std::filesystem::temp_directory_path() / "longshot-bench.navmesh";
+    SaveNavMesh(*built, fingerprint, file);
+    int polygons = 0;
+    for (auto _ : state) {
+        auto loaded = LoadNavMesh(file, fingerprint, nav.settings);
+        polygons = loaded ? loaded->polygonCount() : -1;
+    }
+    std::filesystem::remove(file);
+    state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_LoadBakedMesh)->Unit(benchmark::kMillisecond);
+
+void BM_FingerprintGround(benchmark::State& state) {
+    Engine engine;
+    LogCapture quiet;
+    InstallNavigation(engine);
+    HuntingGround(engine, 256);
+    NavigationSystem& nav = *engine.GetSystem<NavigationSystem>();
+    for (auto _ : state) benchmark::DoNotOptimize(nav.Fingerprint());
+}
+BENCHMARK(BM_FingerprintGround)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/InstallUI.hpp"
@@ -73,6 +74,10 @@ void BM_RangeFrameWithFollowedBullet(benchmark::State& state) {
             Time::timeScale = 0.01f;  // hold the deep slow motion: the bullet stays in flight
         }
         state.counters["animals"] = animals;
+        int seen = 0;
+        for (SkinnedMeshRenderer* r : FindObjectsOfType<SkinnedMeshRenderer>())
+            seen += r && r->isVisible() ? 1 : 0;
+        state.counters["skinned_seen"] = seen;
         state.counters["bullet_in_flight"] = alive ? 1 : 0;
         state.counters["followed"] = follow::followChk ? 1 : 0;
     }

@@ -5,6 +5,9 @@
 #include "engine/animation/ClipEvents.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <limits>
 
 namespace engine {
 
@@ -135,6 +138,7 @@ void Animation::RemoveClip(std::string_view name) {
 
 void Animation::Rebind() {
     rebind_ = true;
+    findRenderersIn_ = 0;
 }
 
 void Animation::StopState(AnimationState& s) const {
@@ -237,6 +241,24 @@ void Animation::SampleStates() {
     blender_.Apply();
 }
 
+bool Animation::Seen() {
+    if (cullingType == AnimationCullingType::AlwaysAnimate || Renderer::cullingPass() == 0)
+        return true;
+    // The renderers are looked for once, again after a rebind, and now and then while there
+    // are none (a model may build its children after we start).
+    if (findRenderersIn_ <= 0) {
+        renderers_.clear();
+        for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true))
+            renderers_.emplace_back(r);
+        findRenderersIn_ = renderers_.empty() ? 30 : std::numeric_limits<int>::max();
+    }
+    --findRenderersIn_;
+    if (renderers_.empty()) return true;
+    for (const Ref<Renderer>& ref : renderers_)
+        if (const Renderer* r = ref.get(); r && r->isVisible()) return true;
+    return false;
+}
+
 void Animation::Sample() {
     SyncStates();
     SampleStates();
@@ -263,7 +285,7 @@ void Animation::Advance(float dt) {
             }
         }
     }
-    SampleStates();
+    if (Seen()) SampleStates();
     // A Once clip that reached its end has sampled its last pose above; now it stops.
     for (const auto& s : states_) {
         if (!s->enabled || s->wrapMode != WrapMode::Once) continue;

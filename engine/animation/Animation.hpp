@@ -28,6 +28,8 @@
 
 namespace engine {
 
+class Renderer;
+
 enum class AnimationCullingType { AlwaysAnimate, BasedOnRenderers };
 
 // One clip of an Animation with its playing state.
@@ -61,8 +63,10 @@ class Animation : public Behaviour {
     AnimationClipPtr clip;  // the default clip (when unset: the first of `clips`)
     std::vector<AnimationClipPtr> clips;
     bool playAutomatically = true;  // plays the default clip when it first runs
-    // BasedOnRenderers may one day skip sampling while nothing of the object is seen; today
-    // both kinds advance time and sample every frame.
+    // BasedOnRenderers: while no camera sees any renderer of the object or its children (in the
+    // last rendered frame), the clips only advance (time, fades, events, ends) and the pose is
+    // not written; it is sampled again from the first frame one is seen. An object with no
+    // renderers, or a game that renders nothing at all, always animates, as AlwaysAnimate does.
     AnimationCullingType cullingType = AnimationCullingType::BasedOnRenderers;
 
     Animation();
@@ -113,6 +117,7 @@ class Animation : public Behaviour {
     int liveSlot_ = -1;
 
     void SyncStates() const;
+    bool Seen();
     AnimationState* Find(std::string_view name) const;
     void StopState(AnimationState& s) const;
     void SampleStates();
@@ -129,6 +134,8 @@ class Animation : public Behaviour {
     PoseBlender blender_;
     std::vector<std::string> queue_;
     std::vector<const AnimationEvent*> events_;  // this frame's, sent after sampling
+    std::vector<Ref<Renderer>> renderers_;       // ours and our children's, for culling
+    int findRenderersIn_ = 0;                    // frames until they are looked for again
 };
 
 }  // namespace engine

@@ -39,11 +39,21 @@ AnimationCurve& AnimationCurve::AddKey(float time, bool value) {
 }
 
 Vector4 AnimationCurve::Evaluate(float time) const {
+    std::uint32_t hint = 0;
+    return Evaluate(time, hint);
+}
+
+Vector4 AnimationCurve::Evaluate(float time, std::uint32_t& hint) const {
     if (keys.empty()) return Vector4(0.f);
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    // The first key after `time`: the hinted interval's end when it still holds.
+    auto next = keys.begin() + std::ptrdiff_t(hint) + 1;
+    if (hint + 1 >= keys.size() || !(keys[hint].time <= time && time < next->time)) {
+        next = std::upper_bound(keys.begin(), keys.end(), time,
+                                [](float t, const Keyframe& k) { return t < k.time; });
+        hint = static_cast<std::uint32_t>(next - keys.begin() - 1);
+    }
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     if (interpolation == Interpolation::Step || property == CurveProperty::Active) return a.value;

@@ -66,6 +66,9 @@ struct AnimationCurve {
 
     // The value at `time` (held before the first and after the last key).
     Vector4 Evaluate(float time) const;
+    // The same, starting the key search at `hint` (the key interval of the last call, kept by
+    // the caller): a clip played frame after frame mostly stays in one interval.
+    Vector4 Evaluate(float time, std::uint32_t& hint) const;
     float lastKeyTime() const { return keys.empty() ? 0.f : keys.back().time; }
 };
 

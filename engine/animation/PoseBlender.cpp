@@ -40,9 +40,9 @@ void PoseBlender::Clear() {
 
 void PoseBlender::Sample(int bound, float clipTime, float weight) {
     if (weight <= 0.f || bound < 0 || bound >= static_cast<int>(clips_.size())) return;
-    for (const BoundCurve& bc : clips_[static_cast<size_t>(bound)].curves) {
+    for (BoundCurve& bc : clips_[static_cast<size_t>(bound)].curves) {
         Target& t = targets_[bc.target];
-        Vector4 v = bc.curve->Evaluate(clipTime);
+        Vector4 v = bc.curve->Evaluate(clipTime, bc.keyHint);
         if (!t.touched) {
             t.touched = true;
             t.first = v;
@@ -60,7 +60,8 @@ void PoseBlender::Sample(int bound, float clipTime, float weight) {
 void PoseBlender::Write(Target& t) {
     Transform* tr = t.transform.get();
     if (!tr || t.weight <= 0.f) return;
-    const Vector4 mean = t.sum / t.weight;
+    // One clip at full weight (the usual case) is its own mean, exactly.
+    const Vector4 mean = t.weight == 1.f ? t.sum : t.sum / t.weight;
     switch (t.property) {
         case CurveProperty::LocalPosition: {
             Vector3 p(mean);

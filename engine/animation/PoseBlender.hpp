@@ -42,6 +42,7 @@ class PoseBlender {
     struct BoundCurve {
         const AnimationCurve* curve;
         uint32_t target;
+        uint32_t keyHint = 0;  // the key interval last sampled
     };
     struct BoundClip {
         AnimationClipPtr clip;  // keeps the curves alive

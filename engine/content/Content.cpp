@@ -152,6 +152,7 @@ void MergeComponents(json& base, const json& over, const std::string& file) {
 }
 
 json ExpandObject(const json& entry, const std::string& file);
+void ExpandInPlace(json& entry, const std::string& file);
 
 void MergeChildren(json& base, const json& over, const std::string& file) {
     if (!over.is_array()) FailAt(file, "/children", "expected an array");
@@ -207,13 +208,24 @@ json ExpandObject(const json& entry, const std::string& file) {
                 if (ch.contains("prefab")) ch = ExpandObject(ch, file);
     } else {
         result = entry;
-        result.erase(kPrefabNames);
-        if (result.contains("children")) {
-            if (!result["children"].is_array()) FailAt(file, "/children", "expected an array");
-            for (auto& ch : result["children"]) ch = ExpandObject(ch, file);
-        }
+        ExpandInPlace(result, file);
     }
     return result;
+}
+
+// ExpandObject for an entry the caller owns: one without a prefab or base is changed where it
+// is instead of copied (a scene of thousands of plain objects).
+void ExpandInPlace(json& entry, const std::string& file) {
+    if (!entry.is_object()) FailAt(file, "/", "an object description must be a JSON object");
+    if (entry.contains("prefab") || entry.contains("base")) {
+        entry = ExpandObject(entry, file);
+        return;
+    }
+    entry.erase(kPrefabNames);
+    auto children = entry.find("children");
+    if (children == entry.end()) return;
+    if (!children->is_array()) FailAt(file, "/children", "expected an array");
+    for (auto& ch : *children) ExpandInPlace(ch, file);
 }
 }  // namespace
 
@@ -269,7 +281,7 @@ void Content::ExpandObjects(json& objects, const std::string& file) {
     if (!objects.is_array()) throw ContentError(file + ": /objects: expected an array");
     for (size_t i = 0; i < objects.size(); ++i) {
         try {
-            objects[i] = ExpandObject(objects[i], file);
+            ExpandInPlace(objects[i], file);
         } catch (const ContentError& e) {
             throw ContentError(file + ": /objects/" + std::to_string(i) + ": " + e.what());
         } catch (const json::exception& e) {

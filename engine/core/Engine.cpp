@@ -96,7 +96,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     if (parent) {
         go->transform().parent_ = parent;
         parent->children_.push_back(&go->transform());
-        go->transform().MarkDirty();
+        go->transform().MarkHierarchyChanged();
         go->UpdateActiveInHierarchy(parent->gameObject().activeInHierarchy());
     } else {
         Attach(go, *active_);
@@ -200,7 +200,12 @@ void Engine::DestroyNow(GameObject* go) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
     } else if (go->scene_) {
-        std::erase(go->scene_->roots_, go);
+        // A scene unloads from its last root: no search then.
+        auto& roots = go->scene_->roots_;
+        if (!roots.empty() && roots.back() == go)
+            roots.pop_back();
+        else
+            std::erase(roots, go);
         go->scene_ = nullptr;
     }
     // Free children before parents.
@@ -280,7 +285,7 @@ void Engine::Place(GameObject* copy, Transform* parent, const Vector3* position,
         t.parent_ = parent;
         parent->children_.push_back(&t);
     }
-    t.MarkDirty();
+    t.MarkHierarchyChanged();
     if (position) t.SetPosition(*position);
     if (rotation) t.SetRotation(*rotation);
     if (parent)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Transform.hpp"
@@ -13,6 +14,27 @@ namespace engine {
 
 class Scene;
 
+// A game object's layer number, read and written like an int. Writing a new number counts as a
+// change physics queries must see (ChangeStamp).
+class LayerNumber {
+  public:
+    LayerNumber(int value = 0) : value_(value) {}  // NOLINT: implicit like the int it stands for
+    LayerNumber(const LayerNumber&) = default;
+    LayerNumber& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            ChangeStamp::NextLayer();
+        }
+        return *this;
+    }
+    // One object's layer given to another is a change like any other.
+    LayerNumber& operator=(const LayerNumber& other) { return *this = other.value_; }
+    operator int() const { return value_; }  // NOLINT
+
+  private:
+    int value_;
+};
+
 class GameObject final : public Object {
   public:
     explicit GameObject(std::string name = "GameObject");
@@ -20,7 +42,7 @@ class GameObject final : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    LayerNumber layer = 0;
 
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -13,20 +14,42 @@ namespace engine {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
-    // Children of a dirty transform are dirty too; stop where the flag is already set and the
-    // version already bumped since the last read.
-    ++version_;
-    if (dirty_) {
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    localStamp_ = ChangeStamp::Next();
+    DirtyTree();
+}
+
+void Transform::DirtyTree() {
+    if (dirty_) return;  // and so are all below it
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->DirtyTree();
+}
+
+void Transform::MarkHierarchyChanged() {
+    localStamp_ = hierarchyStamp_ = ChangeStamp::NextHierarchy();
+    DirtyTree();
+}
+
+uint64_t Transform::FindHierarchyVersion() const {
+    hierarchyVersion_ =
+        parent_ ? std::max(hierarchyStamp_, parent_->hierarchyVersion()) : hierarchyStamp_;
+    hierarchyAt_ = ChangeStamp::HierarchyNow();
+    return hierarchyVersion_;
+}
+
+uint64_t Transform::FindVersion() const {
+    version_ = parent_ ? std::max(localStamp_, parent_->version()) : localStamp_;
+    versionAt_ = ChangeStamp::Now();
+    return version_;
 }
 
 void Transform::Recompute() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.f), localScale_);
+    // Translation x rotation x scale, written out: the rotation's columns scaled, the position
+    // as the last column (what the three matrix products give, without them).
+    Matrix4x4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.f);
     if (parent_) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -56,7 +79,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
-    MarkDirty();
+    MarkHierarchyChanged();
 }
 
 Vector3 Transform::position() const {
@@ -89,8 +112,15 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change, not two: the parent's pose does not depend on ours.
+    if (parent_) {
+        localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -156,7 +186,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    MarkDirty();
+    MarkHierarchyChanged();
     go.UpdateActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy()
                                        : (scene && scene->runs()));
 }

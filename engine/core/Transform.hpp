@@ -4,6 +4,7 @@
 // +X right; a camera looks along its +Z.
 #include <vector>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -70,24 +71,46 @@ class Transform final : public Component {
     Transform* root();
     bool IsChildOf(const Transform& other) const;
 
-    // Bumped whenever the world pose of this transform may have changed (physics sync).
-    uint32_t version() const { return version_; }
+    // Grows whenever the world pose of this transform may have changed (physics sync): the
+    // newest ChangeStamp of its own local pose and those of its parents.
+    uint64_t version() const { return versionAt_ == ChangeStamp::Now() ? version_ : FindVersion(); }
+    // Grows whenever this transform's own local pose or its parent changes, not when a parent
+    // moves (where a shape sits on its body).
+    uint64_t localVersion() const { return localStamp_; }
+    // Grows whenever the parent or the local scale of this transform or of one of its parents
+    // changes: what decides which body a collider belongs to and how large its shape is.
+    uint64_t hierarchyVersion() const {
+        return hierarchyAt_ == ChangeStamp::HierarchyNow() ? hierarchyVersion_
+                                                           : FindHierarchyVersion();
+    }
 
   private:
     friend class Engine;
     friend class GameObject;
     void MarkDirty();
+    void DirtyTree();
+    void MarkHierarchyChanged();
+    uint64_t FindHierarchyVersion() const;
+    uint64_t FindVersion() const;
     void Recompute() const;
 
+    // The change stamps first: the physics sync reads them for every collider each step.
+    uint64_t localStamp_ = 0;
+    mutable uint64_t version_ = 0;
+    mutable uint64_t versionAt_ = ~uint64_t(0);  // the ChangeStamp version_ was found at
+    uint64_t hierarchyStamp_ = 0;
+    mutable uint64_t hierarchyVersion_ = 0;
+    mutable uint64_t hierarchyAt_ = ~uint64_t(0);
+    Transform* parent_ = nullptr;
+    // A dirty transform's children are all dirty too (a child recomputes its parent first), so
+    // marking stops at the first transform that is dirty already.
+    mutable bool dirty_ = true;
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 localScale_{1.f};
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.f};
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable bool dirty_ = true;
-    uint32_t version_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/nav/NavGeometry.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
+#include "engine/nav/NavMeshFile.hpp"
 
 namespace engine {
 
@@ -20,13 +21,47 @@ NavigationSystem* NavigationSystem::Current() {
 }
 
 NavMeshData& NavigationSystem::Build() {
+    Engine* engine = Engine::Current();
+    if (bakedFolder.empty() || !engine) return BuildNow();
     const NavGeometry geometry = NavGeometry::FromScene(settings.layerMask);
-    mesh_ = BuildNavMesh(geometry, settings, &stats_);
-    stale_ = false;
-    if (++generation_ == 0) ++generation_;  // 0 means "never placed" to agents
+    const std::string scene = engine->activeScene().name;
+    const std::filesystem::path file = bakedFolder / (scene + ".navmesh");
+    std::string why;
+    if (auto baked = LoadNavMesh(file, NavFingerprint(geometry, settings), settings, &why)) {
+        Installed(std::move(baked));
+        stats_ = {};
+        stats_.triangles = geometry.triangleCount();
+        stats_.tiles = mesh_->tileCount();
+        stats_.polygons = mesh_->polygonCount();
+        Log("navigation: {} polygons in {} tiles, baked for '{}'", stats_.polygons, stats_.tiles,
+            scene);
+        return *mesh_;
+    }
+    // A missing file is the usual case for scenes made in code; a stale one is worth a line.
+    if (std::filesystem::exists(file))
+        LogWarning("navigation: {}; building the mesh of '{}' now", why, scene);
+    return Built(geometry);
+}
+
+NavMeshData& NavigationSystem::BuildNow() {
+    return Built(NavGeometry::FromScene(settings.layerMask));
+}
+
+std::uint64_t NavigationSystem::Fingerprint() const {
+    return NavFingerprint(NavGeometry::FromScene(settings.layerMask), settings);
+}
+
+NavMeshData& NavigationSystem::Built(const NavGeometry& geometry) {
+    Installed(BuildNavMesh(geometry, settings, &stats_));
     Log("navigation: {} polygons in {} tiles from {} triangles", stats_.polygons, stats_.tiles,
         stats_.triangles);
     return *mesh_;
+}
+
+void NavigationSystem::Installed(std::unique_ptr<NavMeshData> mesh) {
+    mesh_ = std::move(mesh);
+    stale_ = false;
+    if (++generation_ == 0) ++generation_;  // 0 means "never placed" to agents
 }
 
 NavMeshData& NavigationSystem::mesh() {

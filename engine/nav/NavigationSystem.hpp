@@ -2,8 +2,9 @@
 // Keeps the navigation mesh of the running scenes and moves the agents on it. The mesh is built
 // from the static colliders at the end of the frame that switched scenes, on NavMesh::Build,
 // or at the first query that finds none; agents move each frame after Update and the routines,
-// in scaled time.
+// in scaled time. A scene baked ahead (tools/navbake) loads its mesh instead of building it.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/EngineSystem.hpp"
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Engine;
+struct NavGeometry;
 
 class NavigationSystem final : public EngineSystem {
   public:
@@ -23,9 +25,16 @@ class NavigationSystem final : public EngineSystem {
     static NavigationSystem* Current();
 
     NavMeshBuildSettings settings;
+    // Where baked meshes are looked for (<scene name>.navmesh); empty: always build.
+    std::filesystem::path bakedFolder;
 
-    // Builds the mesh from the static colliders now.
+    // The mesh of the static colliders now: the active scene's baked one when it was baked
+    // from these very colliders and settings, else built on the spot.
     NavMeshData& Build();
+    // Builds it from the static colliders, never loading (the baking tool).
+    NavMeshData& BuildNow();
+    // The fingerprint of the static colliders now, as baked meshes are checked against.
+    std::uint64_t Fingerprint() const;
     // The mesh, built first when there is none or the scene changed since.
     NavMeshData& mesh();
     bool built() const { return mesh_ != nullptr && !stale_; }
@@ -38,6 +47,9 @@ class NavigationSystem final : public EngineSystem {
     void OnSceneUnloading(Scene&) override;
 
   private:
+    NavMeshData& Built(const NavGeometry& geometry);
+    void Installed(std::unique_ptr<NavMeshData> mesh);
+
     std::unique_ptr<NavMeshData> mesh_;
     NavMeshBuildStats stats_;
     std::uint32_t generation_ = 0;

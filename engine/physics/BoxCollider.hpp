@@ -11,6 +11,7 @@ class BoxCollider : public Collider {
 
     ColliderShape BuildShape(PhysicsWorld& world, Vector3 lossyScale) const override;
     void ShapeParams(std::vector<float>& out) const override;
+    bool SameShapeParams(std::span<const float> built) const override;
     static void Reflect(TypeBuilder<BoxCollider>& t);
 };
 

@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
 
     ColliderShape BuildShape(PhysicsWorld& world, Vector3 lossyScale) const override;
     void ShapeParams(std::vector<float>& out) const override;
+    bool SameShapeParams(std::span<const float> built) const override;
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
 };
 

@@ -52,7 +52,7 @@ class CharacterController : public Collider {
   private:
     friend class PhysicsSystem;
     std::unique_ptr<CapsuleCharacter> capsule_;
-    std::uint32_t moveVersion_ = 0;  // our transform's version after our last move
+    std::uint64_t moveVersion_ = 0;  // our transform's version after our last move
     float fallSpeed_ = 0.0f;         // SimpleMove's gravity
     unsigned flags_ = CollisionFlags::None;
 };

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.hpp"
 
+#include <algorithm>
+
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -23,6 +25,12 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
     if (OwnsBody()) return;
     if (PhysicsSystem* system = PhysicsSystem::Current()) system->Remove(*this);
+}
+
+bool Collider::SameShapeParams(std::span<const float> built) const {
+    thread_local std::vector<float> now;
+    ShapeParams(now);
+    return std::equal(now.begin(), now.end(), built.begin(), built.end());
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {

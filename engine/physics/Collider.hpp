@@ -5,6 +5,7 @@
 // get bodies of their own that follow it. A collider with no Rigidbody above it is static.
 // Its layer is its game object's layer.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -46,6 +47,9 @@ class Collider : public Behaviour {
     virtual ColliderShape BuildShape(PhysicsWorld& world, Vector3 lossyScale) const = 0;
     // Numbers whose change means the shape must be built again (sizes, centre).
     virtual void ShapeParams(std::vector<float>& out) const = 0;
+    // Whether ShapeParams would give exactly `built` (checked for every collider each step, so
+    // the common shapes answer without building a list).
+    virtual bool SameShapeParams(std::span<const float> built) const;
     // Triangle meshes and height fields cannot be part of a moving compound body.
     virtual bool IsConcave() const { return false; }
     // Character controllers place their own capsule.
@@ -53,26 +57,33 @@ class Collider : public Behaviour {
 
   private:
     friend class PhysicsSystem;
-    // Bookkeeping of the physics system.
+    // Bookkeeping of the physics system; what its sync reads for every collider each step
+    // comes first, together.
+    Transform* t_ = nullptr;  // ours, cached
+    GameObject* go_ = nullptr;
+    std::uint64_t checkedVersion_ = 0;  // our hierarchy version when parents and scale were seen
+    std::uint64_t poseVersion_ = 0;     // our transform's version when our pose was last pushed
+    std::uint64_t placedVersion_ = 0;   // inside a compound: the newest local change up to it
+    Rigidbody* compound_ = nullptr;     // set when our shape is part of owner_'s compound body
     bool registered_ = false;
     bool built_ = false;
-    Transform* t_ = nullptr;  // ours, cached: the sync loop reads it for every collider
-    GameObject* go_ = nullptr;
-    BodyId body_;                    // the body holding our shape
-    int child_ = 0;                  // our index among its shapes
-    Rigidbody* owner_ = nullptr;     // attached rigidbody as of the last sync
-    Rigidbody* compound_ = nullptr;  // set when our shape is part of owner_'s compound body
     bool ownerCheck_ = true;
-    std::vector<const Transform*> chain_;  // our transform's ancestors when owner_ was found
-    std::vector<float> builtParams_;
-    Vector3 builtScale_{1.0f};
     bool builtTrigger_ = false;
     bool builtFollower_ = false;
-    Pose builtOffset_;  // the shape's offset from our transform, inside a compound
-    Pose builtLocal_;   // where that shape sits on the compound body
-    int builtLayer_ = -1;
-    std::uint32_t poseVersion_ = 0;
     bool posed_ = false;
+    int builtLayer_ = -1;
+    // The shape's numbers as built (ShapeParams); a few fit here, more go to the vector.
+    static constexpr std::size_t kInlineParams = 8;
+    std::uint8_t builtParamCount_ = 0;
+    float builtParams_[kInlineParams] = {};
+    std::vector<float> builtParamsMore_;
+    BodyId body_;                          // the body holding our shape
+    int child_ = 0;                        // our index among its shapes
+    Rigidbody* owner_ = nullptr;           // attached rigidbody as of the last sync
+    std::vector<const Transform*> chain_;  // our transform's ancestors when owner_ was found
+    Vector3 builtScale_{1.0f};
+    Pose builtOffset_;        // the shape's offset from our transform, inside a compound
+    Pose builtLocal_;         // where that shape sits on the compound body
     void* record_ = nullptr;  // our own body's record, when we have one
 };
 

@@ -64,17 +64,24 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
+    RaycastNonAlloc(origin, direction, out, maxDistance, layerMask, triggers);
+    return out;
+}
+
+int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
     PhysicsSystem* system = Ready();
-    if (!system) return out;
-    thread_local std::vector<PhysicsHit> hits;
+    if (!system) return 0;
+    std::vector<PhysicsHit>& hits = system->queryHits();
     system->world().RaycastAll(origin, direction, maxDistance, layerMask, HitTriggers(triggers),
                                hits);
-    out.reserve(hits.size());
+    results.reserve(hits.size());
     for (const PhysicsHit& h : hits) {
         RaycastHit r;
-        if (ToRaycastHit(*system, h, r)) out.push_back(std::move(r));
+        if (ToRaycastHit(*system, h, r)) results.push_back(r);
     }
-    return out;
+    return static_cast<int>(results.size());
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
@@ -91,7 +98,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
     std::vector<Collider*> out;
     PhysicsSystem* system = Ready();
     if (!system) return out;
-    thread_local std::vector<PhysicsHit> hits;
+    std::vector<PhysicsHit>& hits = system->queryHits();
     system->world().OverlapSphere(position, radius, layerMask, HitTriggers(triggers), hits);
     for (const PhysicsHit& h : hits)
         if (Collider* c = system->ColliderOf(h)) out.push_back(c);

@@ -74,6 +74,12 @@ struct Physics {
         Vector3 origin, Vector3 direction, float maxDistance = Infinity,
         int layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // RaycastAll into a buffer the caller keeps (cleared first), so a query every frame
+    // allocates nothing once the buffer has grown. Returns the number of hits.
+    static int RaycastNonAlloc(
+        Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
+        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     template <RayLike R>
     static std::vector<RaycastHit> RaycastAll(
         const R& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include <exception>
-#include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/ChangeStamp.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -39,12 +39,30 @@ namespace {
 Pose Compose(const Pose& a, const Pose& b) {
     return {a.position + a.rotation * b.position, glm::normalize(a.rotation * b.rotation)};
 }
-Pose Inverse(const Pose& p) {
-    const glm::quat inv = glm::inverse(p.rotation);
-    return {inv * -p.position, inv};
-}
 Pose WorldPose(const Transform& t) {
     return {t.position(), t.rotation()};
+}
+
+// Where `t` sits on the body of `body` (t itself or one of its descendants), from the local poses
+// in between alone: moving the body cannot change it, not even by rounding far from the origin.
+// Scales of the parents stretch the offsets as they do in the world.
+Pose PoseOnBody(const Transform& t, const Transform& body) {
+    if (&t == &body) return {};
+    Vector3 position = t.localPosition();
+    Quaternion rotation = t.localRotation();
+    for (const Transform* p = t.parent(); p && p != &body; p = p->parent()) {
+        position = p->localPosition() + p->localRotation() * (p->localScale() * position);
+        rotation = p->localRotation() * rotation;
+    }
+    return {body.lossyScale() * position, glm::normalize(rotation)};
+}
+
+// The newest change of a local pose from `t` up to `body`, excluding the body's own.
+std::uint64_t NewestChangeOnBody(const Transform& t, const Transform& body) {
+    std::uint64_t newest = 0;
+    for (const Transform* p = &t; p && p != &body; p = p->parent())
+        newest = std::max(newest, p->localVersion());
+    return newest;
 }
 
 std::uint8_t FreezeBits(int constraints) {
@@ -66,6 +84,13 @@ Rigidbody* FindOwner(const Collider& c) {
             if (rb->isActiveAndEnabled()) return rb;
     }
     return nullptr;
+}
+
+// The numbers a collider's shape was built from.
+std::span<const float> BuiltParams(const float* inlined, std::size_t count,
+                                   const std::vector<float>& more) {
+    if (count <= 8) return {inlined, count};
+    return more;
 }
 
 template <typename T>
@@ -214,7 +239,7 @@ void PhysicsSystem::Add(CharacterController& cc) {
     cc.capsule_ = std::make_unique<CapsuleCharacter>(world_, d);
     cc.record_ = record;
     cc.builtLayer_ = d.layer;
-    cc.builtParams_ = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
+    cc.builtParamsMore_ = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
     cc.builtScale_ = s;
     cc.moveVersion_ = t.version();
     cc.registered_ = true;
@@ -242,11 +267,11 @@ void PhysicsSystem::SyncController(CharacterController& cc) {
     capsule.SetStepOffset(cc.stepOffset);
     if (capsule.SlopeLimit() != cc.slopeLimit) capsule.SetSlopeLimit(cc.slopeLimit);
     const std::vector<float> params = {cc.radius, cc.height, cc.center.x, cc.center.y, cc.center.z};
-    if (params != cc.builtParams_ || t.version() != cc.moveVersion_) {
+    if (params != cc.builtParamsMore_ || t.version() != cc.moveVersion_) {
         const Vector3 s = glm::abs(t.lossyScale());
-        if (params != cc.builtParams_ || s != cc.builtScale_) {
+        if (params != cc.builtParamsMore_ || s != cc.builtScale_) {
             capsule.SetDimensions(cc.radius * std::max(s.x, s.z), cc.height * s.y);
-            cc.builtParams_ = params;
+            cc.builtParamsMore_ = params;
             cc.builtScale_ = s;
         }
         capsule.SetPosition(t.TransformPoint(cc.center));
@@ -270,11 +295,30 @@ void PhysicsSystem::Detach(Collider& c) {
     c.posed_ = false;
 }
 
+bool PhysicsSystem::Settled(const Collider& c) const {
+    // Same parents, same scale (the hierarchy version), same set of rigidbodies, same kind of
+    // body and the same numbers: nothing to build again.
+    return c.built_ && !c.ownerCheck_ && c.t_->hierarchyVersion() == c.checkedVersion_ &&
+           c.isTrigger == c.builtTrigger_ &&
+           c.SameShapeParams(BuiltParams(c.builtParams_, c.builtParamCount_, c.builtParamsMore_));
+}
+
+bool PhysicsSystem::NeedsPose(const Collider& c) const {
+    if (!c.posed_ || (layersMoved_ && c.go_->layer != c.builtLayer_)) return true;
+    // A shape of a compound moves with its body; only a move on the body (a bone) places it.
+    if (c.compound_) return NewestChangeOnBody(*c.t_, *c.compound_->t_) != c.placedVersion_;
+    return c.t_->version() != c.poseVersion_;
+}
+
 void PhysicsSystem::CheckStructure(Collider& c) {
     Transform& t = *c.t_;
-    // Who owns us changes only when the chain of parents or the set of rigidbodies does.
+    // Who owns us changes only when the chain of parents or the set of rigidbodies does; the
+    // chain and our scale only when our hierarchy version does (not when we merely move).
+    const std::uint64_t version = t.hierarchyVersion();
+    const bool moved = !c.built_ || version != c.checkedVersion_;
+    c.checkedVersion_ = version;
     bool chainSame = !c.ownerCheck_;
-    if (chainSame) {
+    if (chainSame && moved) {
         std::size_t i = 0;
         for (const Transform* p = t.parent(); p; p = p->parent(), ++i)
             if (i >= c.chain_.size() || c.chain_[i] != p) {
@@ -292,15 +336,24 @@ void PhysicsSystem::CheckStructure(Collider& c) {
     Rigidbody* compound = c.owner_ && !c.isTrigger && !c.IsConcave() ? c.owner_ : nullptr;
     const bool follower = c.owner_ != nullptr;
 
-    const Vector3 scale =
-        !c.built_ || t.version() != c.poseVersion_ ? t.lossyScale() : c.builtScale_;
+    const Vector3 scale = moved ? t.lossyScale() : c.builtScale_;
     c.ShapeParams(scratch_);
-    const bool shapeChanged = !c.built_ || scratch_ != c.builtParams_ || scale != c.builtScale_ ||
-                              c.isTrigger != c.builtTrigger_;
+    const std::span<const float> built =
+        BuiltParams(c.builtParams_, c.builtParamCount_, c.builtParamsMore_);
+    const bool shapeChanged =
+        !c.built_ || !std::equal(scratch_.begin(), scratch_.end(), built.begin(), built.end()) ||
+        scale != c.builtScale_ || c.isTrigger != c.builtTrigger_;
     if (!shapeChanged && compound == c.compound_ && (compound || follower == c.builtFollower_))
         return;
     Detach(c);
-    c.builtParams_ = scratch_;
+    if (scratch_.size() <= Collider::kInlineParams) {
+        std::copy(scratch_.begin(), scratch_.end(), c.builtParams_);
+        c.builtParamCount_ = static_cast<std::uint8_t>(scratch_.size());
+        c.builtParamsMore_.clear();
+    } else {
+        c.builtParamCount_ = Collider::kInlineParams + 1;  // see the vector
+        c.builtParamsMore_ = scratch_;
+    }
     c.builtScale_ = scale;
     c.builtTrigger_ = c.isTrigger;
     c.builtFollower_ = follower;
@@ -341,7 +394,6 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
     if (rb.body_) world_.DestroyBody(rb.body_);
     Transform& t = rb.transform();
     const Pose pose = WorldPose(t);
-    const Pose toLocal = Inverse(pose);
     auto* record = static_cast<BodyRecord*>(rb.record_);
     record->colliders.clear();
 
@@ -362,7 +414,8 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& rb) {
         const ColliderShape shape = c->BuildShape(world_, c->builtScale_);
         c->body_ = {};
         if (!shape.shape) continue;
-        c->builtLocal_ = Compose(toLocal, Compose(WorldPose(*c->t_), shape.offset));
+        c->builtLocal_ = Compose(PoseOnBody(*c->t_, t), shape.offset);
+        c->placedVersion_ = NewestChangeOnBody(*c->t_, t);
         d.shapes.push_back({shape.shape, c->builtLocal_});
         c->child_ = static_cast<int>(placed.size());
         c->builtOffset_ = shape.offset;
@@ -443,25 +496,34 @@ void PhysicsSystem::SyncColliderPose(Collider& c) {
             world_.SetLayer(c.body_, layer);
         c.builtLayer_ = layer;
     }
-    if (c.posed_ && t.version() == c.poseVersion_) return;
-    c.poseVersion_ = t.version();
-    c.posed_ = true;
     if (c.compound_) {
-        // Where the collider sits on its rigidbody (a bone that moved under the animal's root),
-        // with the shape's own offset (centre, capsule turn) on top.
         // Most often only the rigidbody moved, which leaves the shape where it was on it.
-        const Pose onBody = Compose(WorldPose(t), c.builtOffset_);
-        const Pose local = Compose(Inverse(WorldPose(*c.compound_->t_)), onBody);
-        if (glm::all(glm::epsilonEqual(local.position, c.builtLocal_.position, 1e-5f)) &&
-            std::abs(glm::dot(local.rotation, c.builtLocal_.rotation)) > 1.0f - 1e-7f)
-            return;
-        c.builtLocal_ = local;
-        world_.SetChildPose(c.body_, c.child_, local);
-    } else if (c.builtFollower_) {
-        world_.MoveKinematic(c.body_, WorldPose(t));
-    } else {
-        world_.SetPose(c.body_, WorldPose(t));
+        const std::uint64_t placed = NewestChangeOnBody(t, *c.compound_->t_);
+        if (c.posed_ && placed == c.placedVersion_) return;
+        c.placedVersion_ = placed;
+        c.posed_ = true;
+        PlaceOnBody(c);
+        return;
     }
+    const std::uint64_t version = t.version();
+    if (c.posed_ && version == c.poseVersion_) return;
+    c.poseVersion_ = version;
+    c.posed_ = true;
+    if (c.builtFollower_)
+        world_.MoveKinematic(c.body_, WorldPose(t));
+    else
+        world_.SetPose(c.body_, WorldPose(t));
+}
+
+void PhysicsSystem::PlaceOnBody(Collider& c) {
+    // Where the collider sits on its rigidbody (a bone that moved under the animal's root), with
+    // the shape's own offset (centre, capsule turn) on top. Found from local poses only, so an
+    // unchanged place compares equal exactly.
+    const Pose local = Compose(PoseOnBody(*c.t_, *c.compound_->t_), c.builtOffset_);
+    if (local.position == c.builtLocal_.position && local.rotation == c.builtLocal_.rotation)
+        return;
+    c.builtLocal_ = local;
+    world_.SetChildPose(c.body_, c.child_, local);
 }
 
 void PhysicsSystem::SyncForQuery() {
@@ -469,29 +531,51 @@ void PhysicsSystem::SyncForQuery() {
         Sync();
         return;
     }
+    if (ChangeStamp::Now() == syncedAt_) return;  // nothing moved since the last sync
+    layersMoved_ = ChangeStamp::LayersNow() != layersSyncedAt_;
     // Moved colliders may have been scaled or put under another parent.
     bool rebuild = false;
+    moved_.clear();
     for (Collider* c : colliders_) {
-        if (c->t_->version() == c->poseVersion_) continue;
+        if (c->built_ && !c->ownerCheck_ && c->t_->hierarchyVersion() == c->checkedVersion_) {
+            if (NeedsPose(*c)) moved_.push_back(c);
+            continue;
+        }
         CheckStructure(*c);
         rebuild = rebuild || (c->compound_ && c->compound_->dirty_);
+        moved_.push_back(c);
     }
     if (rebuild)
         for (Rigidbody* rb : rigidbodies_)
             if (rb->dirty_) BuildRigidbody(*rb);
     for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
-    for (Collider* c : colliders_) SyncColliderPose(*c);
+    for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
+    syncedAt_ = ChangeStamp::Now();
+    layersSyncedAt_ = ChangeStamp::LayersNow();
 }
 
 void PhysicsSystem::Sync() {
     structureDirty_ = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) CheckStructure(*colliders_[i]);
+    layersMoved_ = ChangeStamp::LayersNow() != layersSyncedAt_;
+    // Only colliders that moved or changed layer are posed again.
+    moved_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (Settled(c)) {
+            if (NeedsPose(c)) moved_.push_back(&c);
+            continue;
+        }
+        CheckStructure(c);
+        moved_.push_back(&c);
+    }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) BuildRigidbody(*rb);
     for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
-    for (Collider* c : colliders_) SyncColliderPose(*c);
+    for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
+    syncedAt_ = ChangeStamp::Now();
+    layersSyncedAt_ = ChangeStamp::LayersNow();
 }
 
 void PhysicsSystem::WriteBack() {

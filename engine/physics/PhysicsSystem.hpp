@@ -31,6 +31,8 @@ class PhysicsSystem final : public EngineSystem {
     static PhysicsSystem* Ensure();
 
     PhysicsWorld& world() { return world_; }
+    // A buffer for the hits of one query at a time (queries run on the main thread).
+    std::vector<PhysicsHit>& queryHits() { return queryHits_; }
 
     void OnFixedStep(float dt) override;
     void OnAfterFixedStep() override;
@@ -38,7 +40,8 @@ class PhysicsSystem final : public EngineSystem {
     // Brings the world up to date with the objects (every physics step).
     void Sync();
     // The same for a query between steps: poses, scales and layers always, other fields of
-    // colliders that did not move (sizes, centres, isTrigger) only at the next step.
+    // colliders that did not move (sizes, centres, isTrigger) only at the next step. Nothing
+    // at all is walked when no transform or layer changed since the last sync.
     void SyncForQuery();
 
     void Add(Collider& collider);
@@ -59,12 +62,15 @@ class PhysicsSystem final : public EngineSystem {
     };
     BodyRecord* NewRecord();
     void FreeRecord(void* record);
+    bool Settled(const Collider& c) const;
+    bool NeedsPose(const Collider& c) const;
     void CheckStructure(Collider& c);
     void Detach(Collider& c);
     void BuildOwnBody(Collider& c);
     void BuildRigidbody(Rigidbody& rb);
     void SyncRigidbody(Rigidbody& rb);
     void SyncColliderPose(Collider& c);
+    void PlaceOnBody(Collider& c);
     void WriteBack();
     void CollectTriggers();
 
@@ -74,8 +80,13 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<CharacterController*> controllers_;
     std::vector<std::unique_ptr<BodyRecord>> records_;
     std::vector<float> scratch_;
+    std::vector<Collider*> moved_;
+    std::vector<PhysicsHit> queryHits_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
     bool structureDirty_ = true;
+    std::uint64_t syncedAt_ = ~std::uint64_t(0);  // the ChangeStamp the world was last synced at
+    std::uint64_t layersSyncedAt_ = ~std::uint64_t(0);  // ... and its layers
+    bool layersMoved_ = true;  // some layer changed since they were last synced
     static inline PhysicsSystem* current_ = nullptr;
 };
 

@@ -84,7 +84,7 @@ class Rigidbody : public Component {
     BodyId body_;
     void* record_ = nullptr;
     std::vector<Collider*> parts_;  // colliders in our compound body, by child index
-    std::uint32_t poseVersion_ = 0;
+    std::uint64_t poseVersion_ = 0;
     bool builtKinematic_ = false;
     // Values last given to (or read from) the world, to see what game code changed.
     float sentMass_ = 0, sentDrag_ = 0, sentAngularDrag_ = 0;

@@ -125,6 +125,9 @@ class RenderBackend {
     virtual void EndFrame() = 0;
     // The last finished frame, rows from the top; empty when the backend draws nothing.
     virtual Image ReadPixels() = 0;
+    // False when camera passes would go nowhere: the render system then only culls (which
+    // renderers some camera sees) and builds no draw lists or bone matrices.
+    virtual bool wantsPasses() const { return true; }
 
     // Statistics of the last finished frame.
     const FrameStats& stats() const { return lastStats_; }
@@ -144,7 +147,8 @@ class RenderBackend {
     std::chrono::steady_clock::time_point frameStart_;
 };
 
-// Headless: same game, no drawing. Counts what would be drawn.
+// Headless: same game, no drawing. Counts what would be drawn, unless told not to count (the
+// game's headless runs), when it takes no camera passes at all.
 class NullBackend : public RenderBackend {
   public:
     // Without a size the frame follows Screen::width/height (what the application set).
@@ -156,6 +160,8 @@ class NullBackend : public RenderBackend {
         size_ = size;
         fixedSize_ = true;
     }
+    void SetCounting(bool counting) { counting_ = counting; }
+    bool wantsPasses() const override { return counting_; }
     void BeginFrame(glm::ivec2 size) override;
     void DrawCamera(const CameraPass& pass) override { CountPass(pass); }
     void DrawUi(const ImDrawData* data) override { CountUi(data); }
@@ -165,6 +171,7 @@ class NullBackend : public RenderBackend {
   private:
     glm::ivec2 size_{1280, 720};
     bool fixedSize_ = false;
+    bool counting_ = true;
 };
 
 }  // namespace engine

@@ -86,6 +86,7 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || r->materials.empty()) continue;
         if (frustumCulling && !frustum.Intersects(r->bounds())) continue;
+        r->MarkSeen();
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         if (skinned && !skinned->bones.empty() && mesh->skinned()) {
             skinned->BoneMatrices(bones);
@@ -145,6 +146,18 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
     return pass;
 }
 
+void RenderSystem::Cull(const Camera& camera) {
+    const CameraView view = camera.View();
+    Frustum frustum(view.projection * view.view);
+    const int mask = camera.cullingMask;
+    for (Renderer* r : Renderer::Enabled()) {
+        if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
+        if (!r->drawnMesh() || r->materials.empty()) continue;
+        if (frustumCulling && !frustum.Intersects(r->bounds())) continue;
+        r->MarkSeen();
+    }
+}
+
 void RenderSystem::OnRender() {
     glm::ivec2 size = backend_.preferredSize();
     Screen::width = size.x;
@@ -154,6 +167,16 @@ void RenderSystem::OnRender() {
     trails_.clear();
     backend_.BeginFrame(size);
     frameOpen_ = true;
+    Renderer::BeginCullingPass();
+    if (!backend_.wantsPasses()) {
+        // Nothing draws: which renderers are seen is all anyone needs (animation culling).
+        auto start = std::chrono::steady_clock::now();
+        for (Camera* camera : Camera::allCameras()) Cull(*camera);
+        buildMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        return;
+    }
     // The engine's own work of building the frame, apart from the time the GL driver takes.
     double building = 0.0;
     for (Camera* camera : Camera::allCameras()) {

@@ -36,6 +36,8 @@ class RenderSystem : public EngineSystem {
 
     // Builds the pass of one camera (also used by tests and tools).
     CameraPass BuildPass(const Camera& camera);
+    // Marks the renderers the camera sees, building nothing (when the backend takes no passes).
+    void Cull(const Camera& camera);
     const FrameStats& stats() const { return backend_.stats(); }
     // CPU milliseconds the last frame spent building its camera passes (culling, batching,
     // instancing, particles), without the backend's drawing.

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RenderFields.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,20 @@ class Renderer : public Behaviour {
     // Every renderer that is enabled (check isActiveAndEnabled before drawing).
     static const std::vector<Renderer*>& Enabled();
 
+    // Whether some camera saw this renderer in the last rendered frame (inside its view and on
+    // a layer it draws), drawn or not.
+    bool isVisible() const { return cullingPass_ != 0 && seenInPass_ == cullingPass_; }
+    // Counts the render system's culling passes (one a frame); 0 until the first one, when
+    // nothing is known to be unseen.
+    static std::uint64_t cullingPass() { return cullingPass_; }
+    static void BeginCullingPass() { ++cullingPass_; }
+    void MarkSeen() { seenInPass_ = cullingPass_; }
+
     static void Reflect(TypeBuilder<Renderer>& t);
+
+  private:
+    std::uint64_t seenInPass_ = 0;
+    static inline std::uint64_t cullingPass_ = 0;
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -21,11 +22,19 @@ void InstallServices(Engine& engine, const ServiceOptions& options) {
     PhysicsSystem::Ensure();
     InstallTween(engine);
     InstallAnimation(engine);
-    if (options.navigation) InstallNavigation(engine);
+    if (options.navigation) {
+        InstallNavigation(engine);
+        engine.GetSystem<NavigationSystem>()->bakedFolder = Content::Root() / "nav";
+    }
     AudioDeviceOptions audio;
     audio.forceNull = options.nullAudio;
     AudioSystem::Install(engine, audio);
-    if (options.nullRenderer) engine.AddSystem<RenderSystem>(std::make_unique<NullBackend>());
+    if (options.nullRenderer) {
+        // Nothing reads a headless frame's counts: cull only, so animations know what is seen.
+        auto backend = std::make_unique<NullBackend>();
+        backend->SetCounting(false);
+        engine.AddSystem<RenderSystem>(std::move(backend));
+    }
 }
 
 }  // namespace engine
