@@ -17,7 +17,7 @@ int TargetRoster::KindFor(int k) const {
         if (k < Counts[kind]) return static_cast<int>(kind);
         k -= std::max(0, Counts[kind]);
     }
-    return -1;
+    return static_cast<int>(n) - 1;
 }
 
 engine::GameObject* TargetRoster::Fill(int k) {
