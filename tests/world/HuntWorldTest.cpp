@@ -19,6 +19,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/TerrainCollider.hpp"
 #include "engine/render/RenderAssets.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Renderer.hpp"
@@ -305,6 +306,10 @@ TEST_F(HuntWorldTest, SpawnPointsOnTheGroundInSightOfAStart) {
         ASSERT_TRUE(y) << spawn->gameObject().name << " is off the ground";
         EXPECT_NEAR(p.y, *y, 0.3f) << spawn->gameObject().name;
         EXPECT_GT(p.y, water) << spawn->gameObject().name << " is under water";
+        // An animal put there stands free: no trunk, rock or wall where its body would be.
+        for (Collider* c : Physics::OverlapSphere(p + Vector3(0.f, 1.3f, 0.f), 1.f))
+            if (!dynamic_cast<TerrainCollider*>(c))
+                ADD_FAILURE() << spawn->gameObject().name << " overlaps " << c->gameObject().name;
 
         // In plain sight of some start at a sniper's distance: nothing (ground, trunk, rock,
         // wall) between the eye and an animal's body there.

@@ -80,8 +80,8 @@ def designed_height(x, z):
     rough = 5.0 * _fbm(x / 60.0, z / 60.0, 11) + 1.5 * _fbm(x / 18.0, z / 18.0, 29, 3)
     h += rough * (1.0 - 0.85 * valley)
     h -= 7.0 * math.exp(-(dv / 7.0) ** 2)  # the river bed
-    lake = math.hypot(x - 110.0, z + 150.0)
-    h -= 11.0 * (1.0 - _smooth(28.0, 55.0, lake))
+    lake = 1.0 - _smooth(30.0, 62.0, math.hypot(x - 110.0, z + 150.0))
+    h += (WATER_Y - 3.5 - h) * lake
     rim = _smooth(235.0, 315.0, max(abs(x), abs(z)))
     gorge = 1.0 - 0.75 * math.exp(-(dv / 25.0) ** 2)  # the river leaves through gaps
     h += 34.0 * rim * gorge
@@ -164,16 +164,16 @@ class SplitMix:
 # Each scatter: name, group, prefab, material group, fields; the obstacle each copy makes
 # (radius and height per unit of size; none for ground cover).
 SCATTERS = [
-    ("Trees", "Trees", "ForestFir", dict(count=260, seed=3, minHeight=WATER_Y + 1.5, clearOfRadius=9,
+    ("Trees", "Trees", "ForestFir", dict(count=180, seed=3, minHeight=WATER_Y + 1.5, clearOfRadius=9,
                                          minScale=0.8, maxScale=1.25), (0.35, 14.0)),
-    ("Woods", "Trees", "ForestFir", dict(count=420, seed=4, minHeight=WATER_Y + 1.5, areaMin=[-300, 70],
+    ("Woods", "Trees", "ForestFir", dict(count=300, seed=4, minHeight=WATER_Y + 1.5, areaMin=[-300, 70],
                                          areaMax=[-110, 300], clearOfRadius=9, minScale=0.85,
                                          maxScale=1.3), (0.35, 14.0)),
-    ("Woods East", "Trees", "ForestFir", dict(count=300, seed=5, minHeight=WATER_Y + 1.5,
+    ("Woods East", "Trees", "ForestFir", dict(count=200, seed=5, minHeight=WATER_Y + 1.5,
                                               areaMin=[150, -300], areaMax=[300, -20],
                                               clearOfRadius=9, minScale=0.85, maxScale=1.3),
      (0.35, 14.0)),
-    ("Woods North", "Trees", "ForestFir", dict(count=220, seed=6, minHeight=WATER_Y + 1.5,
+    ("Woods North", "Trees", "ForestFir", dict(count=160, seed=6, minHeight=WATER_Y + 1.5,
                                                areaMin=[90, 160], areaMax=[300, 300],
                                                clearOfRadius=9, minScale=0.85, maxScale=1.3),
      (0.35, 14.0)),
@@ -181,9 +181,9 @@ SCATTERS = [
                                           minScale=0.6, maxScale=2.0), (1.2, 1.5)),
     ("Cliffs", "Cliff", "ForestRock", dict(count=70, seed=8, minHeight=14, clearOfRadius=8,
                                            minScale=3.0, maxScale=6.5, sink=0.3), (1.2, 1.5)),
-    ("Grass", "GroundBrush", "ForestGrass", dict(count=3000, seed=9, minHeight=WATER_Y + 0.6,
+    ("Grass", "GroundBrush", "ForestGrass", dict(count=4500, seed=9, minHeight=WATER_Y + 0.6,
                                                  maxHeight=30, minScale=1.2, maxScale=2.4), None),
-    ("Riverbanks", "DirtEdge", "HuntDirtMound", dict(count=900, seed=10, minHeight=WATER_Y - 0.6,
+    ("Riverbanks", "DirtEdge", "HuntDirtMound", dict(count=420, seed=10, minHeight=WATER_Y - 0.6,
                                                      maxHeight=WATER_Y + 1.6, clearOfRadius=2,
                                                      minScale=0.7, maxScale=1.6, sink=0.35), None),
 ]
@@ -322,6 +322,46 @@ def planks():
     return w, h, px
 
 
+def recoloured(src, fn):
+    """A prop picture with every pixel passed through fn (alpha kept)."""
+    with open(os.path.join(ROOT, "textures", src), "rb") as f:
+        w, h, px = images.read_png(f.read())
+    return w, h, images.map_pixels(px, fn)
+
+
+def _lum(r, g, b):
+    return 0.3 * r + 0.59 * g + 0.11 * b
+
+
+def _clamp(*c):
+    return tuple(min(max(int(v), 0), 255) for v in c)
+
+
+def dry_grass(p):  # straw-coloured tufts of a dry summer
+    r, g, b, a = p
+    v = _lum(r, g, b)
+    return _clamp(v * 1.3 + 30, v * 1.1 + 18, v * 0.55 + 4) + (a,)
+
+
+def winter_grass(p):  # dead grass, grey-brown with frost on it
+    r, g, b, a = p
+    v = _lum(r, g, b)
+    return _clamp(v * 0.95 + 40, v * 0.88 + 36, v * 0.8 + 38) + (a,)
+
+
+def dry_fir(p):  # needles of a dry country, dusty olive; the bark stays
+    r, g, b, a = p
+    if g <= r:
+        return p
+    v = _lum(r, g, b)
+    return _clamp(v * 1.9 + 40, v * 1.65 + 30, v * 0.9 + 8) + (a,)
+
+
+RECOLOURED = {"props/grass_dry.png": ("props/wrld_med_plant.png", dry_grass),
+              "props/grass_winter.png": ("props/wrld_med_plant.png", winter_grass),
+              "props/fir_dry.png": ("props/tree_fir_tall_1.png", dry_fir)}
+
+
 # ---- materials ----
 
 def tex(name):
@@ -341,9 +381,9 @@ def materials():
         "Snow": {
             "Cliff": lit("props/wrld_rock_snow1.png"),
             "DirtEdge": lit("terrain/snow_ground.png", [0.86, 0.88, 0.92, 1], textureScale=[3, 3]),
-            "GroundBrush": lit("props/wrld_med_plant.png", [0.62, 0.52, 0.38, 1], **cutout),
+            "GroundBrush": lit("props/grass_winter.png", **cutout),
             "Trees": lit("props/tree_fir_tall_3.png", **cutout),
-            "WallRoof": lit("terrain/snow_cliff.png", [0.9, 0.92, 0.95, 1], textureScale=[3, 1]),
+            "WallRoof": lit("terrain/snow_cliff.png", [1.0, 1.02, 1.05, 1], textureScale=[6, 1]),
             "Pipe": {"shader": "Lit", "color": [0.24, 0.26, 0.3, 1]},
             "Terrain": terrain("terrain/snow_ground.png", "terrain/snow_cliff.png",
                                "terrain/snow_cliff.png", [0.75, 0.8, 0.88, 1], 80),
@@ -354,21 +394,22 @@ def materials():
             "DirtEdge": lit("terrain/forest_mud.png", textureScale=[3, 3]),
             "GroundBrush": lit("props/wrld_med_plant.png", [0.9, 1.0, 0.85, 1], **cutout),
             "Trees": lit("props/tree_fir_tall_1.png", **cutout),
-            "WallRoof": lit("terrain/forest_cliff.png", [0.85, 0.85, 0.82, 1], textureScale=[3, 1]),
+            "WallRoof": lit("terrain/forest_cliff.png", [1.15, 1.12, 1.05, 1], textureScale=[6, 1]),
             "Pipe": {"shader": "Lit", "color": [0.3, 0.34, 0.28, 1]},
             "Terrain": terrain("terrain/forest_grass.png", "terrain/forest_cliff.png",
                                "terrain/forest_mud.png", [1, 1, 1, 1], 80),
             "TexFased": lit("props/planks.png", textureScale=[2, 1]),
         },
         "Desert": {
-            "Cliff": lit("props/stone_desert_small_a.png"),
+            "Cliff": lit("props/stone_desert_small_a.png", [0.86, 0.7, 0.54, 1]),
             "DirtEdge": lit("terrain/desert_sand.png", [0.78, 0.66, 0.5, 1], textureScale=[3, 3]),
-            "GroundBrush": lit("props/wrld_med_plant.png", [1.0, 0.78, 0.42, 1], **cutout),
-            "Trees": lit("props/tree_fir_tall_1.png", [0.86, 0.74, 0.46, 1], **cutout),
-            "WallRoof": lit("terrain/desert_cliff.png", textureScale=[3, 1]),
+            "GroundBrush": lit("props/grass_dry.png", **cutout),
+            "Trees": lit("props/fir_dry.png", [1.4, 1.32, 1.1, 1], **cutout),
+            "WallRoof": lit("terrain/desert_cliff.png", textureScale=[6, 1]),
             "Pipe": {"shader": "Lit", "color": [0.46, 0.3, 0.2, 1]},
-            "Terrain": terrain("terrain/desert_sand.png", "terrain/desert_cliff.png",
-                               "terrain/desert_cliff.png", [0.85, 0.72, 0.55, 1], 60),
+            "Terrain": dict(terrain("terrain/desert_sand.png", "terrain/desert_cliff.png",
+                                    "terrain/desert_cliff.png", [0.85, 0.72, 0.55, 1], 60),
+                            _Layer0Color=[0.86, 0.76, 0.62, 1]),
             "TexFased": lit("props/planks.png", [1.0, 0.93, 0.82, 1], textureScale=[2, 1]),
         },
     }
@@ -426,7 +467,7 @@ def world(ground):
              {"type": "TerrainCollider"}, {"type": "TerrainGround"}]}, "Terrain")
     add({"name": "Water", "transform": {"position": [0, WATER_Y, 0], "scale": [SIZE / 10, 1, SIZE / 10]},
          "components": [{"type": "MeshRenderer", "mesh": "plane",
-                         "material": {"shader": "Transparent", "color": [0.15, 0.28, 0.33, 0.78]}}]})
+                         "material": {"shader": "Transparent", "color": [0.2, 0.36, 0.44, 0.82]}}]})
 
     ground_ref = root + "Terrain"
     clear = [root + "SpawnPoints", root + "PlayerStartPoints"]
@@ -529,7 +570,7 @@ def world(ground):
     storm = weather("Storm", 6.0, shapeBox=[120, 120, 14], startSpeed=0.0, force=[14, 0, 5],
                     startLifetime=6.0, emissionRate=260, maxParticles=1800, startSize=2.6,
                     sizeVariation=0.5, endSize=2.5, rotationSpeed=0.6,
-                    startColor=[0.82, 0.68, 0.48, 0.35], endColor=[0.85, 0.72, 0.52, 0.0])
+                    startColor=[0.82, 0.68, 0.48, 0.22], endColor=[0.85, 0.72, 0.52, 0.0])
     add({"name": "Weather", "children": [snow, storm, rain]})
 
     for name, clip, volume in (("Forest sound", "sounds/ambience/forest_day.ogg", 0.8),
@@ -587,6 +628,9 @@ def main():
     write("textures/terrain/hunt_heightmap.png", images.write_png(n, n, px))
     w, h, wood = planks()
     write("textures/props/planks.png", images.write_png(w, h, wood))
+    for out, (src, fn) in RECOLOURED.items():
+        w, h, px = recoloured(src, fn)
+        write("textures/" + out, images.write_png(w, h, px))
     for env, mats in materials().items():
         for group, m in mats.items():
             write(material_file(env, group), (json.dumps(m, indent=1) + "\n").encode())
