@@ -1,22 +1,27 @@
 #pragma once
-// The ammunition of the rifle in hand, as the player counts it: the round in the chamber, the
-// rounds in the magazine and, for rifles without endless reserves, the spare cartridges.
+// The ammunition of the rifle in hand, drawn as cartridges: one for the chamber, one for each
+// place of the magazine (bright while loaded, dim once fired) and the count of spare
+// cartridges for rifles whose reserve is counted.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 
 namespace engine::ui {
 class Text;
-}
+class Image;
+}  // namespace engine::ui
 class Gun;
 
 class AmmoCounter : public engine::Behaviour {
   public:
-    engine::Ref<engine::ui::Text> label;
+    engine::Ref<engine::ui::Image> chamber;
+    std::vector<engine::Ref<engine::ui::Image>> rounds;  // magazine places, from the chamber out
+    engine::Ref<engine::ui::Text> spare;
 
-    // "AMMO 1 | 5" (chamber | magazine), with " | 90" spare when the reserve is counted.
-    static std::string Describe(const Gun& gun);
+    // The spare count as shown: "+90", or empty when the reserve is endless.
+    static std::string SpareText(const Gun& gun);
 
     void Update() override;
     static void Reflect(engine::TypeBuilder<AmmoCounter>& t);

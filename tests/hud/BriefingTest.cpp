@@ -2,7 +2,7 @@
 // hunting scene binds them.
 #include <vector>
 
-#include "HuntRigFixture.hpp"
+#include "HuntSceneFixture.hpp"
 #include "level/Game_Controller_KT1.hpp"
 #include "level/LevelsContoller_KT1.hpp"
 #include "level/TutorialHandler.hpp"
@@ -51,26 +51,25 @@ TEST(Briefing, TheWritersSpacingIsKept) {
             << "level " << c.level << (c.boss ? " boss" : "");
 }
 
-class BriefingOnTheHud : public HuntRig {};
+class BriefingOnTheHud : public HuntScene {};
 
 TEST_F(BriefingOnTheHud, TypedOnTheObjectivePanelOneLetterAFrame) {
     GlobalScripts::CurrLevelIndex = 4;
-    // The level controller of the hunting scene, with the time limits of its table.
-    LevelsContoller_KT1 controller;
-    controller.TimeCount.assign(60, 90.f);
-    LevelsContoller_KT1::instance = &controller;
-    timescale::Hold(timescale::Holder::LevelStart, 1e-7f);  // the level timer's freeze
     Load();
-    hud_->kills.assign(60, 3);
+    // The kill target and the time limit are those of the level table.
+    LevelsContoller_KT1* controller = LevelsContoller_KT1::instance.get();
+    ASSERT_TRUE(controller);
+    ASSERT_GT(controller->TimeCount.size(), 4u);
+    const std::string full =
+        TypingText::Briefing(4, hud_->KillTarget(), controller->TimeCount[4], false);
+    EXPECT_EQ(full.rfind("Hunt down" + std::to_string(hud_->KillTarget()) + "Boar that", 0), 0u);
     Frames(6);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);  // the freeze is over
-    const std::string full = "Hunt down3Boar that are showing on your map  With In 90Seconds";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);  // the level timer's freeze is over
     const std::string early = TextAt("HUD/Canvas/ObjectivePanel/Box/BriefingText");
     EXPECT_GE(early.size(), 4u);  // about one letter a frame
     EXPECT_LE(early.size(), 7u);
     Frames(static_cast<int>(full.size()) + 2);
     EXPECT_EQ(TextAt("HUD/Canvas/ObjectivePanel/Box/BriefingText"), full);
-    LevelsContoller_KT1::instance = nullptr;
 }
 
 TEST_F(BriefingOnTheHud, TutorialStepsRunInRealTimeAndEndForGood) {

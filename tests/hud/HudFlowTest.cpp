@@ -3,7 +3,7 @@
 // running, next level, restart and home, and the hunt pausing when the game loses the focus.
 #include <vector>
 
-#include "HuntRigFixture.hpp"
+#include "HuntSceneFixture.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -19,7 +19,7 @@ namespace {
 
 using engine::Time;
 
-class HudFlow : public HuntRig {};
+class HudFlow : public HuntScene {};
 
 TEST_F(HudFlow, OnlyTheRifleChosenInTheShopIsInHand) {
     for (int chosen = 0; chosen < 6; ++chosen) {
@@ -58,6 +58,39 @@ TEST_F(HudFlow, KillAndCoinTextsFollowTheHunt) {
     GlobalScripts::CurrLevelIndex = 90;
     Frames(1);
     EXPECT_EQ(TextAt("HUD/Canvas/TopBar/HuntedAnimal"), "2/0");
+}
+
+// The cartridges of the rifle in hand: as many places as its magazine holds, the loaded ones
+// in brass.
+TEST_F(HudFlow, CartridgesCountTheRifleInHand) {
+    for (int chosen : {0, 4}) {
+        SCOPED_TRACE(chosen);
+        ResetGameStatics();
+        Guns_Selection_KT1::g_no = chosen;
+        Load();
+        Frames(2);
+        Gun* gun = Gun::instance.get();
+        ASSERT_TRUE(gun);
+        gun->Clip = gun->ClipSize - 2;
+        Frames(2);
+        engine::GameObject* ammo = Find("HUD/Canvas/TopBar/Ammo");
+        ASSERT_TRUE(ammo);
+        auto place = [ammo](int n) {
+            return &ammo->transform().Find("Round" + std::to_string(n))->gameObject();
+        };
+        auto loaded = [](engine::GameObject* go) {
+            return go->GetComponent<engine::ui::Image>()->color.a > 0.5f;
+        };
+        for (int n = 0; n < 12; ++n) {
+            EXPECT_EQ(place(n)->activeSelf(), n < gun->ClipSize) << n;
+            if (n < gun->ClipSize) {
+                EXPECT_EQ(loaded(place(n)), n < gun->Clip) << n;
+            }
+        }
+        EXPECT_TRUE(loaded(Find("HUD/Canvas/TopBar/Ammo/Chamber")));
+        EXPECT_EQ(TextAt("HUD/Canvas/TopBar/Ammo/Spare"),
+                  gun->InfinityAmmo ? "" : "+" + std::to_string(gun->AmmoPack));
+    }
 }
 
 TEST_F(HudFlow, ObjectiveOkStartsTheClockAndTheTutorialOnlyOnce) {
@@ -181,7 +214,7 @@ TEST_F(HudFlow, NextAdvancesOrReturnsToTheMenu) {
             EXPECT_NE(loadFailure_.find("MainMenu_Kvo"), std::string::npos) << loadFailure_;
         } else {
             EXPECT_TRUE(loadFailure_.empty()) << loadFailure_;
-            EXPECT_EQ(ActiveSceneName(), "HuntRig");
+            EXPECT_EQ(ActiveSceneName(), kScene);
             EXPECT_NE(GamePlay_UI_Handler_KT1::instance.get(), before);  // a fresh HUD
         }
         EXPECT_EQ(log.contains("analytics event GamePlay_Next_" + std::to_string(c.levelAfter)),
@@ -206,7 +239,7 @@ TEST_F(HudFlow, RestartFromThePauseShowsTheBarAndReloadsAfterItFills) {
     EXPECT_GT(hud_->loadingimage->fillAmount(), 0.9f);
     RealSeconds(0.7f);
     EXPECT_NE(GamePlay_UI_Handler_KT1::instance.get(), before);
-    EXPECT_EQ(ActiveSceneName(), "HuntRig");
+    EXPECT_EQ(ActiveSceneName(), kScene);
 }
 
 TEST_F(HudFlow, HomeGoesToTheMenuAndClearsTheKills) {

@@ -3,10 +3,12 @@
 // the failure panel's scale.
 #include <vector>
 
-#include "HuntRigFixture.hpp"
+#include "HuntSceneFixture.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/ui/Image.hpp"
 #include "level/Game_Controller_KT1.hpp"
 #include "level/LevelsContoller_KT1.hpp"
+#include "shooting/FPSController.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "state/GlobalScripts.hpp"
@@ -18,7 +20,7 @@ namespace {
 using engine::PlayerPrefs;
 using engine::Time;
 
-class HudResults : public HuntRig {
+class HudResults : public HuntScene {
   protected:
     // A level with target `target`: the HUD loaded, the briefing dismissed.
     void Play(int level, int target) {
@@ -71,16 +73,14 @@ TEST_F(HudResults, TheKillThatReachesTheTargetDecides) {
         Game_Controller_KT1::Forest = true;
         Game_Controller_KT1::challenge = c.boss;
         Play(c.level, 1);
-        LevelsContoller_KT1 controller;  // the level controller's infrared state
-        controller.isInfrared = c.infrared;
-        LevelsContoller_KT1::instance = &controller;
+        ASSERT_TRUE(LevelsContoller_KT1::instance);
+        LevelsContoller_KT1::instance->isInfrared = c.infrared;
         bulletRayHit::Head_s = c.head;
         bulletRayHit::Body_s = c.body;
         bulletRayHit::Heart_s = c.heart;
         bulletRayHit::lung_s = c.lungs;
         bulletRayHit::brain_s = c.brain;
         Kill();
-        LevelsContoller_KT1::instance = nullptr;
         EXPECT_EQ(Pending(), c.outcome);
         EXPECT_EQ(GlobalScripts::GameStarted, !c.clockStops);
         EXPECT_EQ(GlobalScripts::timeOver, c.clockStops);
@@ -186,6 +186,89 @@ TEST_F(HudResults, AnEmptyStoryShowsTheSuccessPanelAtOnce) {
     Frames(1);
     EXPECT_TRUE(Active("HUD/Canvas/SuccessPanel"));
     EXPECT_FALSE(Active("HUD/Canvas/GoodJobPanel"));
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// A followed shot in the hunting scene: the player turns onto the heart of the level's animal
+// and fires; the bullet camera's slow motion runs. Pressing Resume then (no pause is up) leaves
+// the slow motion as it is.
+class HuntShot : public HuntScene {
+  protected:
+    // Turns the first-person view onto `target`, as the look controller would keep it.
+    static void AimAt(engine::Vector3 target) {
+        engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera");
+        ASSERT_TRUE(cam);
+        cam->transform().LookAt(target);
+        if (auto* look = engine::FindObjectOfType<FPSController>())
+            look->localCameraRotationTemp = cam->transform().localRotation();
+    }
+};
+
+TEST_F(HuntShot, ResumeDuringTheBulletCameraKeepsTheSlowMotion) {
+    Game_Controller_KT1::Forest = true;
+    Load();
+    Frames(3);
+    hud_->OnObjectiveOk();
+    Frames(3);
+    engine::GameObject* heart = engine::GameObject::FindWithTag("Heart");
+    ASSERT_TRUE(heart) << "the level's animal has a heart zone";
+    // The animal stands where the level put it, perhaps behind a hill: bring it out in front
+    // of the hunter, 30 m off on the level of his feet.
+    engine::GameObject* player = Find("Player");
+    ASSERT_TRUE(player);
+    engine::Vector3 ahead = player->transform().forward();
+    ahead.y = 0.f;
+    ahead = glm::normalize(ahead);
+    heart->transform().root()->SetPosition(player->transform().position() + ahead * 30.f -
+                                           engine::Vector3(0.f, 0.9f, 0.f));
+    Frames(1);
+    AimAt(heart->transform().position());
+    Frames(2);
+    engine::Input::InjectButton("Fire1", true);
+    Frames(1);
+    engine::Input::InjectButton("Fire1", false);
+    int slowFrame = -1;
+    for (int f = 0; f < 120 && slowFrame < 0; ++f) {
+        Frames(1);
+        if (Time::timeScale < 0.5f) slowFrame = f;
+    }
+    ASSERT_GE(slowFrame, 0) << "the bullet camera never slowed time";
+    const float slow = Time::timeScale;
+    hud_->OnTapResume();
+    EXPECT_FLOAT_EQ(Time::timeScale, slow);
+    EXPECT_FALSE(Active("HUD/Canvas/PausePanel"));
+    Frames(1);
+    EXPECT_LT(Time::timeScale, 0.5f);
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The level's own animal killed in the hunting scene: its damage manager pays, counts the kill
+// and asks the HUD, which schedules the success of Forest level 0.
+TEST_F(HudResults, KillingTheLevelsAnimalSchedulesItsSuccess) {
+    Game_Controller_KT1::Forest = true;
+    Play(0, 1);
+    Frames(3);
+    DamageManager* animal = engine::FindObjectOfType<DamageManager>();
+    ASSERT_TRUE(animal) << "level 0 spawns its stag";
+    animal->hp = 0;
+    Frames(2);
+    EXPECT_EQ(DamageManager::KilledAnimal, 1);
+    EXPECT_EQ(Pending(), Outcome::Success);
+    EXPECT_TRUE(hud_->GoodJobText->gameObject().activeSelf());
+    EXPECT_FALSE(GlobalScripts::GameStarted);
+    Frames(200);
+    EXPECT_TRUE(Active("HUD/Canvas/GoodJobPanel"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Unlocked"), 1);
 }
 
 }  // namespace

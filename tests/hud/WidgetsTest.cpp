@@ -138,16 +138,13 @@ TEST_F(Widgets, AutoTypeStartsOverEachTimeItIsEnabled) {
     EXPECT_EQ(text->text, "Hello");
 }
 
-TEST(AmmoCounterText, ChamberMagazineAndCountedSpares) {
+TEST(AmmoCounterText, SpareCountOnlyWhenTheReserveIsCounted) {
     Gun gun;
-    gun.AmmoIn = 1;
-    gun.Clip = 4;
     gun.AmmoPack = 20;
     gun.InfinityAmmo = true;
-    EXPECT_EQ(AmmoCounter::Describe(gun), "AMMO 1 | 4");
+    EXPECT_EQ(AmmoCounter::SpareText(gun), "");
     gun.InfinityAmmo = false;
-    gun.AmmoIn = 0;
-    EXPECT_EQ(AmmoCounter::Describe(gun), "AMMO 0 | 4 | 20");
+    EXPECT_EQ(AmmoCounter::SpareText(gun), "+20");
 }
 
 }  // namespace

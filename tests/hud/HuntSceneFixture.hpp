@@ -1,6 +1,7 @@
 #pragma once
-// The hunter's rig and the gameplay HUD loaded from the game's content as the hunting scene
-// binds them (HuntPlayer as "Player", HuntHud as "HUD"), on the range's ground with its stag.
+// The hunting scene "Game_Play_Kvo" loaded from the game's content: the hunter's rig and the
+// gameplay HUD as the scene binds them (HuntPlayer as "Player", HuntHud as "HUD"), with the
+// level controller's data for the level being played.
 // Every test starts from fresh game statics, an empty preference store and time scale 1; the
 // statics a test sets before Load() are what the menus would have left.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -26,14 +28,19 @@
 
 namespace hudtest {
 
-class HuntRig : public ::testing::Test {
+inline constexpr const char* kScene = "Game_Play_Kvo";
+inline constexpr uint64_t kSeed = 7;
+
+class HuntScene : public ::testing::Test {
   protected:
-    HuntRig() {
+    HuntScene() {
         ResetGameStatics();
         timescale::Reset();
         engine::Time::timeScale = 1.f;
         engine::PlayerPrefs::DeleteAll();
         engine::Application::ResetFocusState();
+        // The same spawn points and animal moves in every test, whatever ran before.
+        engine::Random::InitState(kSeed);
         engine::Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content");
         engine::ServiceOptions services;
         services.navigation = false;
@@ -43,7 +50,7 @@ class HuntRig : public ::testing::Test {
         // A scene load the test asks for is recorded, not carried out (the menu is not here).
         engine::SceneManager::SetFailureHandler([this](const std::string& m) { loadFailure_ = m; });
     }
-    ~HuntRig() override {
+    ~HuntScene() override {
         engine::Input::ClearInjected();
         engine::Application::ResetFocusState();
         ResetGameStatics();
@@ -53,7 +60,7 @@ class HuntRig : public ::testing::Test {
     }
 
     void Load() {
-        engine::SceneManager::LoadSceneNow("HuntRig");
+        engine::SceneManager::LoadSceneNow(kScene);
         hud_ = GamePlay_UI_Handler_KT1::instance.get();
         ASSERT_NE(hud_, nullptr);
     }
