@@ -59,12 +59,15 @@ void CatchStopSignals() {
 }
 
 // The help text needs the build list; a content folder that cannot give one still gets help.
-std::vector<std::string> ScenesForHelp() {
+std::string HelpText() {
     try {
         engine::SceneManager::LoadBuildList();
     } catch (const engine::ContentError&) {
     }
-    return KnownScenes();
+    const std::vector<std::string>& build = engine::SceneManager::buildList();
+    std::vector<std::string> others = KnownScenes();
+    others.erase(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(build.size()));
+    return UsageText(build, others);
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ int RunApp(int argc, char** argv) {
     engine::Content::SetRoot(o.contentDir.empty() ? engine::Content::FindDefaultRoot(argv[0])
                                                   : fs::path(o.contentDir));
     if (o.help) {
-        std::fputs(UsageText(ScenesForHelp()).c_str(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
     std::error_code ec;

@@ -239,8 +239,13 @@ std::string WriteScriptField(Component& c, const std::string& field, const json&
             if (std::string why = pending.assign(go); !why.empty()) return why;
         }
     } catch (const engine::ContentError& e) {
+        // The reader's line starts with a file and a JSON path that mean nothing here.
+        std::string why = e.what();
+        if (size_t at = why.find(": /"); at != std::string::npos)
+            if (size_t next = why.find(": ", at + 2); next != std::string::npos)
+                why = why.substr(next + 2);
         return fmt::format("{}.{} ({}): {}", c.type().name, f.name, info->typeName,
-                           Excerpt(e.what(), 160));
+                           Excerpt(why, 160));
     }
     return "";
 }

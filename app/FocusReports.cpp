@@ -2,12 +2,15 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
 
 namespace longshot {
 
 void ReportFocus(bool hasFocus) {
     engine::Input::Feed(engine::FocusEvent{hasFocus});
     engine::Application::NotifyFocus(hasFocus);
+    // A player who leaves may not come back (a phone kills background apps): progress to disk.
+    if (!hasFocus) engine::PlayerPrefs::Save();
 }
 
 void ReportBackground(bool inBackground) {

@@ -10,7 +10,8 @@
 
 namespace longshot {
 
-std::string UsageText(const std::vector<std::string>& scenes) {
+std::string UsageText(const std::vector<std::string>& build,
+                      const std::vector<std::string>& others) {
     std::string text =
         "usage: longshot [options]\n"
         "  --headless          run without window or sound\n"
@@ -27,9 +28,11 @@ std::string UsageText(const std::vector<std::string>& scenes) {
         "  --size WxH          window size (default 1280x720)\n"
         "  --help              this text\n"
         "\n"
-        "scenes:\n";
-    if (scenes.empty()) text += "  (the content folder lists none)\n";
-    for (const auto& s : scenes) text += "  " + s + "\n";
+        "scenes of the build (--scene NAME; the game starts on the first):\n";
+    if (build.empty()) text += "  (the content folder lists none)\n";
+    for (const auto& s : build) text += "  " + s + "\n";
+    if (!others.empty()) text += "other scenes of the content folder (tests and tools):\n";
+    for (const auto& s : others) text += "  " + s + "\n";
     text +=
         "\n"
         "controls:\n"

@@ -32,7 +32,8 @@ inline constexpr int kMaxWindowSide = 16384;
 // Parses argv; on a bad command line returns nothing and sets `error` (one line naming the
 // option and what it takes).
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-// The help text, with the scenes that --scene can start.
-std::string UsageText(const std::vector<std::string>& scenes);
+// The help text, with the scenes that --scene can start: the build's, then any other.
+std::string UsageText(const std::vector<std::string>& build,
+                      const std::vector<std::string>& others);
 
 }  // namespace longshot

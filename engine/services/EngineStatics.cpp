@@ -6,6 +6,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Statics.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/WallClock.hpp"
 #include "engine/render/RenderSettings.hpp"
 
 namespace engine {
@@ -54,6 +55,19 @@ void RegisterEngineStatics() {
                   [](const json& j) { QualitySettings::SetQualityLevel(j.get<int>()); }});
     Statics::Bind("AudioListener.pause", AudioListener::pause);
     Statics::Bind("AudioListener.volume", AudioListener::volume);
+    Statics::Add({"Application.isFocused",
+                  StaticKind::Bool,
+                  [] { return json(Application::isFocused()); },
+                  {}});
+    Statics::Add({"Application.isPaused",
+                  StaticKind::Bool,
+                  [] { return json(Application::isPaused()); },
+                  {}});
+    // The wall clock the game reads, as "YYYY-MM-DD HH:MM:SS" local time.
+    Statics::Add({"WallClock.now",
+                  StaticKind::String,
+                  [] { return json(WallClock::Format(WallClock::LocalSeconds())); },
+                  {}});
     // The window decides the screen size; scripts only read it.
     Statics::Add({"Screen.width", StaticKind::Int, [] { return json(Screen::width); }, {}});
     Statics::Add({"Screen.height", StaticKind::Int, [] { return json(Screen::height); }, {}});
