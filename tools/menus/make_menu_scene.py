@@ -195,18 +195,20 @@ def card(name, x, y, title, caption, color, on_click, locked, highlight="Border"
 
 
 def zombie_list():
-    Z = SEL + "/Modescrollview/zombieLevelSelection"
-    buttons = []
+    # The locks are siblings drawn over the buttons, not children: a tap on a lock stops there.
+    # Night 1 is always open; the locks of the others come off as the zombie hunt is won.
+    buttons, locks = [], []
     for n in range(1, 11):
         col, row = (n - 1) % 5, (n - 1) // 5
-        buttons.append(button(f"Level {n}", rt((0, 1), pos=(20 + col * 82, -56 - row * 78), size=(72, 68), pivot=(0, 1)),
-                              str(n), [call(SEL, "LevelSelection1_KT1", "LevelZombiemode", n)], [0.36, 0.42, 0.2, 1], 32,
-                              children=[obj("Lock", [stretch(), image([0.05, 0.05, 0.05, 0.8])], [
-                                  obj("Icon", [rt((0.5, 0.5), size=(40, 40)), image([1, 1, 1, 0.9], "textures/menu/lock.png", False)])],
-                                  active=n > 1)]))
+        place = rt((0, 1), pos=(20 + col * 82, -56 - row * 78), size=(72, 68), pivot=(0, 1))
+        buttons.append(button(f"Level {n}", place, str(n), [call(SEL, "LevelSelection1_KT1", "LevelZombiemode", n)],
+                              [0.36, 0.42, 0.2, 1], 32))
+        locks.append(obj(f"Lock {n}", [place, image([0.05, 0.06, 0.05, 0.92])], [
+            obj("Icon", [rt((0.5, 0.5), size=(40, 40)), image([1, 1, 1, 0.9], "textures/menu/lock.png", False)])],
+            active=n > 1))
     return panel("zombieLevelSelection", rt((0.5, 1), pos=(-395, -474), size=(450, 216), pivot=(0, 1)), PANEL, [
         label("Title", rt((0, 1), (1, 1), (0, -10), (-30, 40), (0.5, 1)), "ZOMBIE HUNT: CHOOSE A NIGHT", 24, "MiddleLeft", [0.7, 1, 0.5, 1]),
-    ] + buttons, active=False)
+    ] + buttons + locks, active=False)
 
 
 def mode_screen():
@@ -221,7 +223,7 @@ def mode_screen():
         card("Easy", -270, -318, "ANIMAL HUNT", "", GREEN_DEEP, L("onEasyButton"), False),
         card("Boss", 0, -318, "BOSS HUNT", "", [0.42, 0.16, 0.12, 1], L("onBossButton"), True, lock_text="FOREST LEVEL 11"),
         card("Zombie", 270, -318, "ZOMBIE HUNT", "", [0.2, 0.26, 0.16, 1], L("onZombieButton"), False, highlight="Glow"),
-        button("Start_button1", rt((0.5, 1), pos=(395, -96), size=(200, 36), pivot=(1, 1)), "TERRAIN SET", [], GREEN_DEEP, 22,
+        button("Start_button1", rt((0.5, 1), pos=(395, -92), size=(200, 32), pivot=(1, 1)), "TERRAIN SET", [], GREEN_DEEP, 22,
                active=False, interactable=False, label_color=GOLD),
         button("Start_button2", rt((1, 0), pos=(-40, 40), size=(300, 96), pivot=(1, 0)), "SELECT",
                [call(SEL, "LevelSelection1_KT1", "SelectBtnOnModeSelection"), click()], GREEN, 42, active=False),
@@ -244,7 +246,7 @@ def level_button(board_path, component, i, x, y, w, h, color):
                                   {"type": "Button", "onClick": [call(board_path, component, "SelectLevel", i)]},
                                   dict({"type": "Animator", "enabled": False}, **PULSE)], [
         label("Number", stretch(), str(i + 1), 30),
-        obj("Locked", [stretch(), image([0.06, 0.06, 0.06, 0.78], raycast=False)], [
+        obj("Locked", [stretch(), image([0.07, 0.08, 0.07, 0.94], raycast=False)], [
             obj("Icon", [rt((0.5, 0.5), size=(min(w, h) * 0.5, min(w, h) * 0.5)),
                          image([1, 1, 1, 0.85], "textures/menu/lock.png", False)])]),
         obj("Open", [rt((0, 0), (1, 0), (0, 0), (0, 6), (0.5, 0)), image(GOLD, raycast=False)], active=False),
@@ -268,18 +270,19 @@ def board(name, component, title, count, cols, w, h, gap, color, fields, top=-12
             "GunSelectionPanel": SHOP,
             "GunsModels": "GunsPrefebs"}
     comp.update(fields)
-    return obj(name, [stretch(), image([0.05, 0.09, 0.06, 0.97]), comp], [
+    return obj(name, [stretch(), image([0.05, 0.09, 0.06, 1]), comp], [
         button("Back", rt((0, 1), pos=(32, -28), size=(180, 64)), "< MODES",
                [call(SEL, "LevelSelection1_KT1", "OnBackButton")], SLATE, 26),
         label("Title", rt((0.5, 1), pos=(0, -30), size=(760, 60), pivot=(0.5, 1)), title, 40),
-        coin_box("CoinBox", rt((1, 1), pos=(-32, -28), size=(260, 64))),
     ] + levels + [
         panel("Objective", rt((0, 0), pos=(32, 36), size=(560, 92)), DARK, [
             label("Caption", rt((0, 1), (1, 1), (0, -8), (-32, 28), (0.5, 1)), "OBJECTIVE", 20, "MiddleLeft", GOLD),
             label("Text", rt((0, 0), (1, 1), (0, -12), (-32, -36)), "Tap a level", 28, "MiddleLeft"),
         ]),
         button("Rifle", rt((1, 0), pos=(-356, 36), size=(240, 92), pivot=(1, 0)), "RIFLE",
-               [call(path, component, "Select_Env"), call(SHOP, "Guns_Selection_KT1", "Guns_Selected")], SLATE, 34),
+               [call(path, component, "Select_Env"), call(SHOP, "Guns_Selection_KT1", "Guns_Selected"),
+                # The rifle stand is drawn under the interface: the screens behind the shop step aside.
+                set_active(SEL + "/Modescrollview", False), set_active(SEL + "/levelselection", False)], SLATE, 34),
         button("Start_button", rt((1, 0), pos=(-32, 36), size=(300, 92), pivot=(1, 0)), "START",
                [call(path, component, "Start_Game")], GREEN, 42, active=False),
     ], active=False)
@@ -290,6 +293,8 @@ def boards():
         board("Mission1Levels", "LevelSelection_KT1", "FOREST", 60, 12, 78, 66, 10, [0.2, 0.4, 0.2, 1], {}),
         board("Mission2Levels", "LevelSelection1_KT1", "SNOW", 15, 5, 128, 92, 22, [0.36, 0.5, 0.6, 1], {}, -140),
         board("Mission3Levels", "LevelSelection2_KT1", "DESERT", 15, 5, 128, 92, 22, [0.62, 0.46, 0.22, 1], {}, -140),
+        panel("loadinglevel", rt((0.5, 1), pos=(0, -508), size=(560, 50), pivot=(0.5, 1)), [0, 0, 0, 0.55], [
+            label("Text", stretch(), "Tracking fresh game...", 24, color=GOLD)], active=False),
     ])
 
 
@@ -330,7 +335,8 @@ def shop():
         "cash": SHOP + "/CoinBox/Amount"}], [
         panel("Header", rt((0, 1), (1, 1), (0, 0), (0, 100), (0.5, 1)), DARK),
         button("Back", rt((0, 1), pos=(32, -18), size=(180, 64)), "< LEVELS",
-               [set_active(SHOP, False), set_active("GunsPrefebs", False), click()], SLATE, 26),
+               [set_active(SHOP, False), set_active("GunsPrefebs", False), set_active(SEL + "/Modescrollview", True),
+                set_active(SEL + "/levelselection", True), click()], SLATE, 26),
         label("Title", rt((0.5, 1), pos=(0, -20), size=(600, 60), pivot=(0.5, 1)), "WEAPON SHOP", 40),
         coin_box("CoinBox", rt((1, 1), pos=(-32, -18), size=(260, 64))),
     ] + [spec_panel(i) for i in range(RIFLES)] + [
@@ -353,12 +359,12 @@ def rifle_stand():
                "transform": {"position": [0, 0, -0.1], "rotation": [0, 0, 0]},
                "components": [{"type": "Gun", "remove": True}]} for i in range(RIFLES)]
     return {"name": "GunsPrefebs", "active": False, "transform": {"position": [0, 100, 0]}, "children": [
-        {"name": "ShopCamera", "transform": {"position": [-0.62, 0.32, -2.3], "rotation": [8, 0, 0]},
-         "components": [{"type": "Camera", "fieldOfView": 34, "depth": 2, "nearClipPlane": 0.05, "farClipPlane": 20,
+        {"name": "ShopCamera", "transform": {"position": [-0.78, 0.5, -3.4], "rotation": [8, 0, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 30, "depth": 2, "nearClipPlane": 0.05, "farClipPlane": 20,
                          "clearFlags": "SolidColor", "backgroundColor": [0.1, 0.13, 0.11, 1], "cullingMask": ["Rifle"]}]},
-        {"name": "Stand", "layer": 9, "transform": {"position": [0, -0.2, 0], "scale": [1.5, 0.04, 1.5]},
+        {"name": "Stand", "layer": 9, "transform": {"position": [0, -0.2, 0], "scale": [1.15, 0.04, 1.15]},
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": [{"color": [0.26, 0.2, 0.14, 1]}]}]},
-        {"name": "Rim", "layer": 9, "transform": {"position": [0, -0.23, 0], "scale": [1.58, 0.03, 1.58]},
+        {"name": "Rim", "layer": 9, "transform": {"position": [0, -0.23, 0], "scale": [1.22, 0.03, 1.22]},
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": [{"color": [0.85, 0.66, 0.26, 1]}]}]},
         {"name": "Turntable", "layer": 9, "transform": {"rotation": [0, 60, 0]},
          "components": [{"type": "Turntable", "degreesPerSecond": 24}], "children": rifles},
@@ -402,7 +408,7 @@ def selection_root():
         "Mission2Levels": SEL + "/levelselection/Mission2Levels",
         "Mission3Levels": SEL + "/levelselection/Mission3Levels",
         "Modescrollview": SEL + "/Modescrollview",
-        "loadinglevel": SEL + "/loadinglevel",
+        "loadinglevel": SEL + "/levelselection/loadinglevel",
         "zombieLevelSelection": SEL + "/Modescrollview/zombieLevelSelection",
         "levelselection": SEL + "/levelselection",
         "BackMain": SEL + "/Modescrollview/BackMain",
@@ -417,9 +423,6 @@ def selection_root():
         "levelsContent": [f"{SEL}/Modescrollview/{c}" for c in ("Forest", "Snow", "Boss", "Desert")]}], [
         mode_screen(),
         boards(),
-        panel("loadinglevel", rt((0.5, 1), pos=(0, -104), size=(560, 50), pivot=(0.5, 1)), [0, 0, 0, 0.55], [
-            label("Text", stretch(), "Tracking fresh game...", 24, color=GOLD)], active=False,
-            comps=[]),
         shop(),
         zombie_loading(),
     ], active=False)
