@@ -4,7 +4,10 @@
 // code and tests that never open a file still get a working store.
 //
 // Main thread only. A key holds one kind at a time: the last write decides it, and reading the
-// other kind gives that kind's default (0 or "").
+// other kind gives that kind's default (0 or ""); the first such read of a value also copies it
+// into the file's kept-aside table and logs the key, so a value put there by hand is never
+// silently replaced. A write the disk refuses stays in memory and is written again with the
+// next write, by RetryIfDue, and at Save; whatever is still unwritten at Close is logged.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -19,6 +22,7 @@ class PlayerPrefs {
     struct OpenResult {
         std::filesystem::path path;       // the file in use; empty when kept in memory only
         std::filesystem::path keptAside;  // where an unreadable old file went; empty if none
+        bool readOnly = false;            // the file was read but cannot be written (yet)
 
         bool inMemory() const { return path.empty(); }
         bool keptOldFile() const { return !keptAside.empty(); }
@@ -44,6 +48,16 @@ class PlayerPrefs {
     static void SetString(std::string_view key, std::string_view value);
     // Forces every write so far onto the disk.
     static void Save();
+
+    // True while progress does not reach the disk: a file that could only be read, writes
+    // waiting after a failure, or no usable file at all once Open was asked for one. The
+    // game shows a notice while it holds.
+    static bool CannotSave();
+    // Tries the waiting writes again (reopening a read-only file for writing first), at most
+    // once every kRetrySeconds; the frame calls it. Retry tries at once.
+    static constexpr double kRetrySeconds = 2.0;
+    static void RetryIfDue();
+    static bool Retry();
 
     static bool HasKey(std::string_view key);
     static void DeleteAll();
