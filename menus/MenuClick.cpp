@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "menus/BackgroundMusic.hpp"
 
 namespace menus {
 
@@ -20,11 +21,18 @@ void PlayClick() {
 }
 
 void PlaySceneAudio(std::string_view object) {
-    if (engine::AudioSource* a = SceneAudio(object)) a->Play();
+    engine::AudioSource* a = SceneAudio(object);
+    if (!a) return;
+    // Music still decoding starts when it is ready.
+    if (auto* music = a->GetComponent<BackgroundMusic>()) music->WantPlaying(true);
+    a->Play();
 }
 
 void StopSceneAudio(std::string_view object) {
-    if (engine::AudioSource* a = SceneAudio(object)) a->Stop();
+    engine::AudioSource* a = SceneAudio(object);
+    if (!a) return;
+    if (auto* music = a->GetComponent<BackgroundMusic>()) music->WantPlaying(false);
+    a->Stop();
 }
 
 std::string CoinText(int coins) {

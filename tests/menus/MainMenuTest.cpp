@@ -42,7 +42,15 @@ TEST_F(MainMenu, CreatedItFreesTimeClaimsTheInstanceAndCountsHuntsAsAnimalHunts)
     EXPECT_EQ(engine::Time::timeScale, 1.f);
     EXPECT_EQ(LevelSelection1_KT1::mod, 0);
     EXPECT_FALSE(GlobalScripts::once);
+    ASSERT_TRUE(WaitForMusic());
     EXPECT_TRUE(Playing("Game Music"));
+}
+
+TEST_F(MainMenu, MusicStoppedWhileItDecodesStaysStopped) {
+    Load();
+    Menu()->OnOK();
+    ASSERT_TRUE(WaitForMusic());
+    EXPECT_FALSE(Playing("Game Music"));
 }
 
 TEST_F(MainMenu, BothNamesOfTheMenuAreTheSameMenu) {
@@ -111,6 +119,7 @@ TEST_F(MainMenu, TheWelcomeHintRemovesItselfAndTheMenuCopesWithItGone) {
 
 TEST_F(MainMenu, ExitDialogStopsTheMusicNoStartsItAgainYesEndsTheGame) {
     Load();
+    ASSERT_TRUE(WaitForMusic());
     Tap(kMain + "/Exit");
     EXPECT_TRUE(Active("Canvas/ExitPanel"));
     EXPECT_FALSE(Playing("Game Music"));

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/Content.hpp"
@@ -15,6 +17,7 @@
 #include "engine/services/Services.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "menus/BackgroundMusic.hpp"
 #include "state/GameStatics.hpp"
 #include "state/TimeScaleRule.hpp"
 
@@ -98,6 +101,15 @@ void MenuScene::Tap(const std::string& path) {
 bool MenuScene::Playing(const std::string& object) {
     auto* a = Comp<engine::AudioSource>(object);
     return a && a->isPlaying();
+}
+
+bool MenuScene::WaitForMusic() {
+    auto* music = Comp<BackgroundMusic>("Game Music");
+    for (int i = 0; music && i < 1000 && !music->loaded(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Frames(1);
+    }
+    return music && music->loaded();
 }
 
 std::string MenuScene::SceneName() {

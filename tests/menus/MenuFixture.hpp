@@ -58,6 +58,8 @@ class MenuScene : public ::testing::Test {
     // True while the audio source of the scene object is playing.
     bool Playing(const std::string& object);
     std::string SceneName();
+    // Runs frames (in real time too) until the menu music has decoded; false after 10 seconds.
+    bool WaitForMusic();
 
     engine::Engine engine_;
     std::vector<std::string> failures_;
