@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/Autoplay.hpp"
 #include "app/Options.hpp"
+#include "app/SceneChoice.hpp"
 #include "app/Window.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
@@ -18,7 +20,9 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/services/EngineStatics.hpp"
 #include "engine/services/Services.hpp"
+#include "state/StaticsTable.hpp"
 
 namespace longshot {
 
@@ -38,6 +42,31 @@ fs::path DataFolder(const Options& o) {
     return fs::path(std::getenv("HOME") ? std::getenv("HOME") : ".") / ".longshot";
 }
 
+// A system shutdown (SIGTERM) or Ctrl+C is a quit: the frame loop ends, progress is saved and
+// everything closes as after the player quits.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// The help text needs the build list; a content folder that cannot give one still gets help.
+std::vector<std::string> ScenesForHelp() {
+    try {
+        engine::SceneManager::LoadBuildList();
+    } catch (const engine::ContentError&) {
+    }
+    return KnownScenes();
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -48,13 +77,19 @@ int RunApp(int argc, char** argv) {
         return 2;
     }
     const Options& o = *parsed;
-    if (o.help) {
-        std::fputs(UsageText(), stdout);
-        return 0;
-    }
-
     engine::Content::SetRoot(o.contentDir.empty() ? engine::Content::FindDefaultRoot(argv[0])
                                                   : fs::path(o.contentDir));
+    if (o.help) {
+        std::fputs(UsageText(ScenesForHelp()).c_str(), stdout);
+        return 0;
+    }
+    std::error_code ec;
+    if (!o.contentDir.empty() && !fs::is_directory(o.contentDir, ec)) {
+        std::fprintf(stderr, "longshot: --content takes a folder, got \"%s\"\n",
+                     Excerpt(o.contentDir, 120).c_str());
+        return 2;
+    }
+    CatchStopSignals();
     engine::PlayerPrefs::Open(DataFolder(o));
     engine::Random::InitState(
         o.seedGiven ? o.seed
@@ -74,20 +109,29 @@ int RunApp(int argc, char** argv) {
         services.nullAudio = services.nullRenderer = !window;  // a window brings its renderer
         engine::InstallServices(engine, services);
         if (window) window->InstallRenderer();
+        engine::RegisterEngineStatics();
+        RegisterGameStatics();
+        std::string first;
         try {
             engine::LoadBuildSettings();
             engine::SceneManager::LoadBuildList();
             const auto& build = engine::SceneManager::buildList();
-            std::string first = !o.scene.empty() ? o.scene : (build.empty() ? "" : build.front());
+            first = !o.scene.empty() ? o.scene : (build.empty() ? "" : build.front());
             if (first.empty())
                 throw engine::ContentError("build.json: /scenes: the build lists no scene");
-            engine::SceneManager::LoadSceneNow(first);
         } catch (const engine::ContentError& e) {
             LogError("{}", e.what());
             engine::PlayerPrefs::Close();
             return 1;
         }
+        if (!IsKnownScene(first)) {
+            std::fprintf(stderr, "longshot: --scene: no scene named \"%s\" (one of: %s)\n",
+                         Excerpt(first, 60).c_str(), JoinNames(KnownScenes()).c_str());
+            engine::PlayerPrefs::Close();
+            return 2;
+        }
 
+        // The script is read before the start scene, so its leading state lines shape it.
         std::optional<AutoplayDriver> driver;
         if (!o.autoplay.empty()) {
             driver = AutoplayDriver::Load(o.autoplay, MakeAutoplayHooks(window.get()), error);
@@ -96,12 +140,27 @@ int RunApp(int argc, char** argv) {
                 engine::PlayerPrefs::Close();
                 return 2;
             }
+            if (!driver->ApplyLeadingState()) {
+                engine::PlayerPrefs::Close();
+                return driver->exitCode();
+            }
+        }
+        try {
+            engine::SceneManager::LoadSceneNow(first);
+        } catch (const engine::ContentError& e) {
+            LogError("{}", e.what());
+            engine::PlayerPrefs::Close();
+            return 1;
         }
 
         // Scripted and headless runs take a fixed 1/60 s per frame so they repeat exactly.
         const bool fixedDelta = !o.realTime && (driver || !window);
         int frames = 0;
         while (!engine::Application::quitRequested()) {
+            if (g_stopSignal) {
+                Log("quitting on signal {}: saving", static_cast<int>(g_stopSignal));
+                break;
+            }
             if (o.frames >= 0 && frames >= o.frames) break;
             if (driver && !driver->BeforeFrame()) break;
             if (window && !window->PumpEvents()) break;

@@ -3,14 +3,14 @@
 // object per line (blank lines and lines starting with # are skipped). Exit code 0 when the last
 // step is done and every expectation held, 1 at the first failed expectation, 2 for a malformed
 // script. Failures print "autoplay: FILE:LINE: expected ..., got ...".
-#include <nlohmann/json.hpp>
-
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayReader.hpp"
+#include "app/ObjectPath.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
@@ -25,7 +25,8 @@ struct AutoplayHooks {
     std::function<void(const std::string& name, bool down)> button;
     // A named axis held at a value; nullopt releases it.
     std::function<void(const std::string& axis, std::optional<float> value)> axis;
-    // Pointer (touch or mouse) at a screen point: phase 0 down, 1 move, 2 up.
+    // Pointer (touch or mouse) at a screen point (pixels, origin bottom left, y up): phase 0
+    // down, 1 move, 2 up.
     std::function<void(engine::Vector2 screen, int phase)> pointer;
     // The centre of a UI object's rectangle in screen pixels; nullopt when it has none.
     std::function<std::optional<engine::Vector2>(engine::GameObject&)> rectCenter;
@@ -35,7 +36,13 @@ struct AutoplayHooks {
     std::function<void(engine::Vector3 target)> aim;
     // Asks for a PNG of the next frame; false when there is no window.
     std::function<bool(const std::string& file)> screenshot;
+    // The window gained or lost the focus; the app went to or came back from the background.
+    std::function<void(bool hasFocus)> focus;
+    std::function<void(bool inBackground)> background;
 };
+
+struct AutoplayRun;
+struct Failure;
 
 class AutoplayDriver {
   public:
@@ -43,7 +50,13 @@ class AutoplayDriver {
     // with the failure line (exit code 2).
     static std::optional<AutoplayDriver> Load(const std::string& file, AutoplayHooks hooks,
                                               std::string& error);
+    AutoplayDriver(AutoplayDriver&&) noexcept;
+    AutoplayDriver& operator=(AutoplayDriver&&) noexcept;
+    ~AutoplayDriver();
 
+    // Applies the set_static and set_pref lines that stand before the first step that runs a
+    // frame, before the start scene loads. False when one failed (exitCode() tells).
+    bool ApplyLeadingState();
     // Runs the steps that need no frame, up to the next one that does. Returns false when the
     // script is over (finished or failed): then exitCode() tells.
     bool BeforeFrame();
@@ -53,43 +66,22 @@ class AutoplayDriver {
     const std::string& failure() const { return failure_; }
 
   private:
-    struct Step {
-        int line;
-        nlohmann::json entry;
-        std::string kind;
-    };
-    AutoplayDriver() = default;
-    static std::optional<std::string> Validate(const nlohmann::json& step, std::string& kind);
-    bool Fail(const Step& s, const std::string& expected, const std::string& got, int code = 1);
-    // Evaluates an expectation; returns "" when it holds, else "expected ..., got ..." parts.
-    std::optional<std::pair<std::string, std::string>> Check(const nlohmann::json& entry);
-    bool StartStep(const Step& s);
-    // Where the objects that expect_moved / expect_turned name stand before the first frame.
+    AutoplayDriver();
+    bool Fail(const AutoplayStep& s, const Failure& f);
+    bool Fail(const AutoplayStep& s, const std::string& expected, const std::string& got);
     void TakeStartPoses();
-    void FinishStep(const Step& s);
+    void FinishStep(const AutoplayStep& s);
 
     std::string file_;
-    AutoplayHooks hooks_;
-    std::vector<Step> steps_;
+    std::unique_ptr<AutoplayRun> run_;
+    std::vector<AutoplayStep> steps_;
+    std::vector<bool> appliedEarly_;
     size_t index_ = 0;
     bool started_ = false;
-    int framesLeft_ = 0;
-    int framesDone_ = 0;
-    double untilTime_ = 0.0;
-    engine::Vector2 dragFrom_{0.f}, dragTo_{0.f};
+    bool posesTaken_ = false;
     int exitCode_ = 0;
     bool done_ = false;
     std::string failure_;
-    struct Pose {
-        engine::Vector3 position{0.f};
-        float heading = 0.f;
-    };
-    std::map<std::string, Pose> startPoses_;
-    bool posesTaken_ = false;
 };
-
-// Finds an object by its path of names from a root of the active scene or of the scene that
-// survives loads ("Canvas/Shop/Buy"); inactive objects are found too.
-engine::GameObject* FindByPath(const std::string& path);
 
 }  // namespace longshot

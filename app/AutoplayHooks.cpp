@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "app/FocusReports.hpp"
 #include "app/Window.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -49,6 +50,8 @@ AutoplayHooks MakeAutoplayHooks(GameWindow* window) {
                     look->localCameraRotationTemp = cam->transform().localRotation();
         }
     };
+    h.focus = ReportFocus;
+    h.background = ReportBackground;
     if (window)
         h.screenshot = [window](const std::string& file) {
             window->RequestScreenshot(file);

@@ -1,43 +1,70 @@
 #include "app/Options.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
+#include "app/AutoplayReader.hpp"
+
 namespace longshot {
 
-const char* UsageText() {
-    return "usage: longshot [options]\n"
-           "  --headless          run without window or sound\n"
-           "  --frames N          run N frames, then exit\n"
-           "  --scene NAME        start on this scene instead of the first of the build\n"
-           "  --data-dir DIR      folder of the saved progress (default: the user's data folder)\n"
-           "  --content DIR       content folder (default: the bundled one)\n"
-           "  --seed S            seed of the random generator\n"
-           "  --autoplay FILE     drive the game from a script of input and expectations\n"
-           "  --real-time         autoplay frames take real time instead of 1/60 s each\n"
-           "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
-           "  --stats             print frame statistics\n"
-           "  --fullscreen        start in full screen\n"
-           "  --size WxH          window size (default 1280x720)\n"
-           "  --help              this text\n";
+std::string UsageText(const std::vector<std::string>& scenes) {
+    std::string text =
+        "usage: longshot [options]\n"
+        "  --headless          run without window or sound\n"
+        "  --frames N          run N frames, then exit\n"
+        "  --scene NAME        start on this scene instead of the first of the build\n"
+        "  --data-dir DIR      folder of the saved progress (default: the user's data folder)\n"
+        "  --content DIR       content folder (default: the bundled one)\n"
+        "  --seed S            seed of the random generator\n"
+        "  --autoplay FILE     drive the game from a script of input and expectations\n"
+        "  --real-time         autoplay frames take real time instead of 1/60 s each\n"
+        "  --screenshot FILE   write a PNG of the last frame (with --frames; needs the window)\n"
+        "  --stats             print frame statistics\n"
+        "  --fullscreen        start in full screen\n"
+        "  --size WxH          window size (default 1280x720)\n"
+        "  --help              this text\n"
+        "\n"
+        "scenes:\n";
+    if (scenes.empty()) text += "  (the content folder lists none)\n";
+    for (const auto& s : scenes) text += "  " + s + "\n";
+    text +=
+        "\n"
+        "controls:\n"
+        "  look                mouse, right stick, or drag on the right half of the screen\n"
+        "  walk                W A S D or arrows, left stick, or the on-screen stick\n"
+        "  fire                left mouse button or Left Ctrl, right trigger, or the Fire button\n"
+        "  scope               right mouse button or Left Alt, left trigger, or the Scope button\n"
+        "  jump                Space, pad A\n"
+        "  sprint, hold breath Left Shift, left shoulder, or the Breath button\n"
+        "  reload / rifle      R / Q, pad X / Y\n"
+        "  pause               the pause button on screen\n";
+    return text;
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    auto fail = [&](const std::string& what) {
+        error = what;
+        return std::nullopt;
+    };
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
+        const std::string_view a = argv[i];
+        const std::string opt = Excerpt(a, 40);
+        // The value of an option that takes one; null (with the error) when it is missing.
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs " + what;
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = fmt::format("{} needs {}", opt, what);
                 return nullptr;
             }
             return argv[++i];
         };
-        auto number = [&](const char* s, auto& out) {
+        auto number = [&](const char* s, auto& out, const char* what) {
             auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
             if (ec != std::errc() || *p != '\0') {
-                error = std::string(a) + ": not a number: " + s;
+                error = fmt::format("{} takes {}, got \"{}\"", opt, what, Excerpt(s, 40));
                 return false;
             }
             return true;
@@ -54,29 +81,36 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.help = true;
         } else if (a == "--frames") {
             const char* v = value("a number of frames");
-            if (!v || !number(v, o.frames)) return std::nullopt;
-            if (o.frames < 0) {
-                error = "--frames: must not be negative";
-                return std::nullopt;
-            }
+            if (!v || !number(v, o.frames, "a number of frames 0 or more")) return std::nullopt;
+            if (o.frames < 0)
+                return fail(
+                    fmt::format("--frames takes a number of frames 0 or more, got {}", o.frames));
         } else if (a == "--seed") {
-            const char* v = value("a number");
-            if (!v || !number(v, o.seed)) return std::nullopt;
+            const char* v = value("a whole number");
+            if (!v || !number(v, o.seed, "a whole number 0 or more")) return std::nullopt;
             o.seedGiven = true;
         } else if (a == "--size") {
             const char* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;
-            std::string_view s = v;
-            auto x = s.find('x');
-            if (x == std::string_view::npos) {
-                error = "--size: expected WIDTHxHEIGHT";
+            const std::string_view s = v;
+            const auto x = s.find('x');
+            const std::string what =
+                fmt::format("WIDTHxHEIGHT, each {}..{}", kMinWindowSide, kMaxWindowSide);
+            if (x == std::string_view::npos)
+                return fail("--size takes " + what + ", got \"" + Excerpt(s, 40) + "\"");
+            const std::string w(s.substr(0, x)), h(s.substr(x + 1));
+            if (!number(w.c_str(), o.width, what.c_str()) ||
+                !number(h.c_str(), o.height, what.c_str()))
                 return std::nullopt;
-            }
-            std::string w(s.substr(0, x)), h(s.substr(x + 1));
-            if (!number(w.c_str(), o.width) || !number(h.c_str(), o.height)) return std::nullopt;
+            if (o.width < kMinWindowSide || o.width > kMaxWindowSide || o.height < kMinWindowSide ||
+                o.height > kMaxWindowSide)
+                return fail("--size takes " + what + ", got " + Excerpt(s, 40));
         } else if (a == "--scene" || a == "--data-dir" || a == "--content" || a == "--autoplay" ||
                    a == "--screenshot") {
-            const char* v = value("a value");
+            const char* v = value(a == "--scene"        ? "a scene name"
+                                  : a == "--screenshot" ? "a PNG file name"
+                                  : a == "--autoplay"   ? "a script file"
+                                                        : "a folder");
             if (!v) return std::nullopt;
             std::string& dst = a == "--scene"      ? o.scene
                                : a == "--data-dir" ? o.dataDir
@@ -85,10 +119,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                                                    : o.screenshot;
             dst = v;
         } else {
-            error = "unknown option " + std::string(a) + " (see --help)";
-            return std::nullopt;
+            return fail("unknown option " + opt + " (see --help)");
         }
     }
+    if (!o.screenshot.empty() && o.headless)
+        return fail("--screenshot needs the window; it cannot be used with --headless");
     return o;
 }
 

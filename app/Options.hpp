@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace longshot {
 
@@ -24,8 +25,14 @@ struct Options {
     std::string screenshot;
 };
 
-// Parses argv; on a bad command line returns nothing and sets `error`.
+// The window sizes the game accepts, in pixels, each side.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
+// Parses argv; on a bad command line returns nothing and sets `error` (one line naming the
+// option and what it takes).
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-const char* UsageText();
+// The help text, with the scenes that --scene can start.
+std::string UsageText(const std::vector<std::string>& scenes);
 
 }  // namespace longshot

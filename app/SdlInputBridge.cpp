@@ -1,5 +1,7 @@
 #include "app/SdlInputBridge.hpp"
 
+#include "app/FocusReports.hpp"
+
 #include "engine/core/Application.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlKeyMap.hpp"
@@ -59,8 +61,17 @@ void FeedSdlEvent(const SDL_Event& e, float sx, float sy) {
                                            e.type == SDL_CONTROLLERBUTTONDOWN});
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Feed(FocusEvent{false});
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Input::Feed(FocusEvent{true});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReportFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ReportFocus(true);
+            // A minimised desktop window is the desktop's way of going to the background.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) ReportBackground(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) ReportBackground(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            ReportBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            ReportBackground(false);
             break;
         default:
             break;

@@ -67,7 +67,7 @@ void DamageManager::AwardKill() {
     KilledAnimal += 1;
     coins::Add(200);
     if (GamePlay_UI_Handler_KT1* hud = GamePlay_UI_Handler_KT1::instance.get())
-        hud->SendMessage("Complete_level");
+        hud->Complete_level();
     else
         engine::Log("animal kill without a gameplay HUD: level completion not checked");
     engine::Log("animal mode");

@@ -25,6 +25,16 @@ struct Application {
     static void ResetQuit();
     // The window layer installs the real opener; headless runs only log.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+
+    // The platform layer reports focus and background changes here (SDL's window focus and
+    // background events, or an autoplay step). Each change is sent once to every live, enabled
+    // component of a running scene as OnApplicationFocus / OnApplicationPause; repeating the
+    // current state sends nothing.
+    static void NotifyFocus(bool hasFocus);
+    static void NotifyPause(bool paused);
+    static bool isFocused();
+    static bool isPaused();
+    static void ResetFocusState();  // focused and not paused, for tests and a new run
 };
 
 struct QualitySettings {

@@ -41,6 +41,10 @@ class Component : public Object {
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
+    // The window gained or lost the input focus; the app went to or came back from the
+    // background. Sent to live, enabled components of running scenes (see Application).
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Behaviours can be switched off; plain components are always on.
     virtual bool enabled() const { return true; }

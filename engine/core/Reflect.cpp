@@ -88,6 +88,11 @@ void FieldTraits<int>::read(int& v, const json& j, ReadContext& ctx) {
     v = static_cast<int>(i);
 }
 
+json FieldTraits<Quaternion>::write(const Quaternion& v) {
+    const Vector3 e = Quat::ToEuler(v);
+    return json::array({e.x, e.y, e.z});
+}
+
 void FieldTraits<Color>::read(Color& v, const json& j, ReadContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <concepts>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ struct FieldTraits<bool> {
         v = j.get<bool>();
     }
     static void copy(bool& d, const bool& s, const CloneMap&) { d = s; }
+    static json write(const bool& v) { return v; }
 };
 
 template <>
@@ -74,6 +76,7 @@ struct FieldTraits<int> {
     static std::string name() { return "int"; }
     static void read(int& v, const json& j, ReadContext& ctx);
     static void copy(int& d, const int& s, const CloneMap&) { d = s; }
+    static json write(const int& v) { return v; }
 };
 
 template <>
@@ -81,6 +84,7 @@ struct FieldTraits<float> {
     static std::string name() { return "float"; }
     static void read(float& v, const json& j, ReadContext& ctx) { v = detail::ReadFloat(j, ctx); }
     static void copy(float& d, const float& s, const CloneMap&) { d = s; }
+    static json write(const float& v) { return v; }
 };
 
 template <>
@@ -91,6 +95,7 @@ struct FieldTraits<double> {
         v = j.get<double>();
     }
     static void copy(double& d, const double& s, const CloneMap&) { d = s; }
+    static json write(const double& v) { return v; }
 };
 
 template <>
@@ -105,6 +110,7 @@ struct FieldTraits<std::string> {
         v = j.get<std::string>();
     }
     static void copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
+    static json write(const std::string& v) { return v; }
 };
 
 template <>
@@ -115,6 +121,7 @@ struct FieldTraits<Vector2> {
         v = {a[0], a[1]};
     }
     static void copy(Vector2& d, const Vector2& s, const CloneMap&) { d = s; }
+    static json write(const Vector2& v) { return json::array({v.x, v.y}); }
 };
 
 template <>
@@ -125,6 +132,7 @@ struct FieldTraits<Vector3> {
         v = {a[0], a[1], a[2]};
     }
     static void copy(Vector3& d, const Vector3& s, const CloneMap&) { d = s; }
+    static json write(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
 };
 
 template <>
@@ -135,6 +143,7 @@ struct FieldTraits<Vector4> {
         v = {a[0], a[1], a[2], a[3]};
     }
     static void copy(Vector4& d, const Vector4& s, const CloneMap&) { d = s; }
+    static json write(const Vector4& v) { return json::array({v.x, v.y, v.z, v.w}); }
 };
 
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
@@ -143,6 +152,7 @@ struct FieldTraits<Color> {
     static std::string name() { return "Color"; }
     static void read(Color& v, const json& j, ReadContext& ctx);
     static void copy(Color& d, const Color& s, const CloneMap&) { d = s; }
+    static json write(const Color& v) { return json::array({v.r, v.g, v.b, v.a}); }
 };
 
 // Rotations: Euler angles in degrees [x, y, z].
@@ -154,6 +164,7 @@ struct FieldTraits<Quaternion> {
         v = Quat::Euler(a[0], a[1], a[2]);
     }
     static void copy(Quaternion& d, const Quaternion& s, const CloneMap&) { d = s; }
+    static json write(const Quaternion& v);
 };
 
 // Enums: register names with LONGSHOT_ENUM(Type, "First", "Second", ...); content may give the
@@ -185,6 +196,11 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         ctx.Fail("unknown value \"" + s + "\" (one of: " + all + ")");
     }
     static void copy(E& d, const E& s, const CloneMap&) { d = s; }
+    static json write(const E& v) {
+        const auto& names = EnumNames<E>::names();
+        const auto i = static_cast<size_t>(v);
+        return i < names.size() ? json(names[i]) : json(static_cast<int64_t>(i));
+    }
 };
 
 #define LONGSHOT_ENUM(Type, ...)                                  \
@@ -195,6 +211,16 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             return n;                                             \
         }                                                         \
     };
+
+// Kinds a script can read back, and kinds that hold references to objects.
+template <typename T>
+concept Writable = requires(const T& v) {
+    { FieldTraits<T>::write(v) } -> std::convertible_to<json>;
+};
+template <typename T>
+concept HoldsReferents = requires(const T& v, std::vector<Object*>& out) {
+    FieldTraits<T>::referents(v, out);
+};
 
 template <typename T>
 struct FieldTraits<std::vector<T>> {
@@ -215,6 +241,15 @@ struct FieldTraits<std::vector<T>> {
     static void copy(std::vector<T>& d, const std::vector<T>& s, const CloneMap& m) {
         d.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i) FieldTraits<T>::copy(d[i], s[i], m);
+    }
+    static json write(const std::vector<T>& v) requires Writable<T> {
+        json out = json::array();
+        for (const T& e : v) out.push_back(FieldTraits<T>::write(e));
+        return out;
+    }
+    static void referents(const std::vector<T>& v,
+                          std::vector<Object*>& out) requires HoldsReferents<T> {
+        for (const T& e : v) FieldTraits<T>::referents(e, out);
     }
 };
 
@@ -238,6 +273,10 @@ struct FieldTraits<Ref<GameObject>> {
     static void copy(Ref<GameObject>& d, const Ref<GameObject>& s, const CloneMap& m) {
         d = m.remap(s.get());
     }
+    static json write(const Ref<GameObject>& v) { return v ? json(v->name) : json(); }
+    static void referents(const Ref<GameObject>& v, std::vector<Object*>& out) {
+        out.push_back(v.get());
+    }
 };
 
 template <typename T>
@@ -253,6 +292,8 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         });
     }
     static void copy(Ref<T>& d, const Ref<T>& s, const CloneMap& m) { d = m.remap(s.get()); }
+    static json write(const Ref<T>& v) { return v ? json(v->name()) : json(); }
+    static void referents(const Ref<T>& v, std::vector<Object*>& out) { out.push_back(v.get()); }
 };
 
 // ---- records ----
@@ -274,6 +315,12 @@ struct FieldTraits<S, std::enable_if_t<Record<S>>> {
     static void copy(S& d, const S& s, const CloneMap& m) {
         for (const auto& f : RecordOf<S>().fields) f.copy(&d, &s, m);
     }
+    static json write(const S& v) {
+        json out = json::object();
+        for (const auto& f : RecordOf<S>().fields)
+            if (f.write) out[f.name] = f.write(&v);
+        return out;
+    }
 };
 
 namespace detail {
@@ -292,6 +339,16 @@ FieldInfo MakeField(const char* name, F Owner::*member) {
         FieldTraits<F>::copy(static_cast<Owner*>(dst)->*member,
                              static_cast<const Owner*>(src)->*member, m);
     };
+    if constexpr (Writable<F>)
+        f.write = [member](const void* owner) {
+            return json(FieldTraits<F>::write(static_cast<const Owner*>(owner)->*member));
+        };
+    if constexpr (HoldsReferents<F>)
+        f.referents = [member](const void* owner) {
+            std::vector<Object*> out;
+            FieldTraits<F>::referents(static_cast<const Owner*>(owner)->*member, out);
+            return out;
+        };
     return f;
 }
 }  // namespace detail

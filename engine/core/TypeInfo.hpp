@@ -43,6 +43,12 @@ struct FieldInfo {
     std::string typeName;  // for messages: "float", "array of int", "GameObject"
     std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<void(void* dst, const void* src, const CloneMap& map)> copy;
+    // The value as content writes it (references as the object's name); null for kinds that
+    // cannot be shown. Scripts read fields through it.
+    std::function<nlohmann::json(const void* owner)> write;
+    // The objects or components a reference field holds (one per entry of an array); null for
+    // fields that hold no references.
+    std::function<std::vector<Object*>(const void* owner)> referents;
 };
 
 // A plain record of fields (nested designer data such as a level description).

@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/model/ModelInstance.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace kits {
@@ -33,7 +34,9 @@ void PropScatter::Reflect(engine::TypeBuilder<PropScatter>& t) {
         .field("minScale", &PropScatter::minScale)
         .field("maxScale", &PropScatter::maxScale)
         .field("sink", &PropScatter::sink)
-        .field("combine", &PropScatter::combine);
+        .field("combine", &PropScatter::combine)
+        .field("clearOf", &PropScatter::clearOf)
+        .field("clearOfRadius", &PropScatter::clearOfRadius);
 }
 
 namespace {
@@ -121,6 +124,58 @@ std::vector<PropScatter::Part> PropScatter::PartsOf(const engine::GameObject& pr
     return parts;
 }
 
+bool PropScatter::KeptClear(Vector2 place) const {
+    if (clearRadius > 0.f && glm::length(place - clearCenter) < clearRadius) return true;
+    if (clearOfRadius <= 0.f) return false;
+    for (const auto& holder : clearOf) {
+        if (!holder) continue;
+        for (const engine::Transform* spot : holder->transform().children()) {
+            const Vector3 p = spot->position();
+            if (glm::length(place - Vector2(p.x, p.z)) < clearOfRadius) return true;
+        }
+    }
+    return false;
+}
+
+void PropScatter::AddColliders(const engine::GameObject& prefab, const std::vector<Pose>& poses,
+                               engine::Transform& parent) {
+    // The prefab's collider-carrying objects: its root and its direct children.
+    std::vector<const engine::GameObject*> carriers;
+    if (prefab.GetComponent<engine::Collider>()) carriers.push_back(&prefab);
+    for (const engine::Transform* child : prefab.transform().children())
+        if (child->gameObject().GetComponent<engine::Collider>())
+            carriers.push_back(&child->gameObject());
+    if (carriers.empty()) return;
+    auto copyColliders = [](const engine::GameObject& from, engine::GameObject& to) {
+        for (const auto& c : from.components()) {
+            auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+            if (!collider) continue;
+            engine::Component* copy = to.AddComponent(collider->type());
+            collider->type().ForEachField(
+                [&](const engine::FieldInfo& f) { f.copy(copy, collider, engine::CloneMap{}); });
+        }
+    };
+    auto& engine = engine::Engine::Get();
+    for (const Pose& pose : poses) {
+        engine::GameObject* body = engine.CreateGameObject(prefab.name + " collider", &parent);
+        body->layer = prefab.layer;
+        body->transform().SetPositionAndRotation(pose.at, pose.turn);
+        body->transform().SetLocalScale(pose.scale);
+        for (const engine::GameObject* carrier : carriers) {
+            if (carrier == &prefab) {
+                copyColliders(*carrier, *body);
+                continue;
+            }
+            engine::GameObject* part = engine.CreateGameObject(carrier->name, &body->transform());
+            part->layer = carrier->layer;
+            part->transform().SetLocalPosition(carrier->transform().localPosition());
+            part->transform().SetLocalRotation(carrier->transform().localRotation());
+            part->transform().SetLocalScale(carrier->transform().localScale());
+            copyColliders(*carrier, *part);
+        }
+    }
+}
+
 void PropScatter::Awake() {
     placed_ = 0;
     std::vector<engine::GameObject*> kinds;
@@ -144,11 +199,13 @@ void PropScatter::Awake() {
     };
     std::vector<std::vector<Part>> kindParts;
     std::vector<std::vector<Merged>> merged;
+    std::vector<std::vector<Pose>> poses(kinds.size());
     const glm::mat4 toHere = transform().worldToLocalMatrix();
+    auto* own = combine ? GetComponent<engine::MeshRenderer>() : nullptr;
     if (combine)
         for (engine::GameObject* kind : kinds) {
             kindParts.push_back(PartsOf(*kind));
-            merged.emplace_back(kindParts.back().size());
+            merged.emplace_back(own ? 1 : kindParts.back().size());
         }
     for (int i = 0; i < count; ++i) {
         // Every copy draws the same numbers whether or not it is kept, so moving the water line
@@ -157,23 +214,47 @@ void PropScatter::Awake() {
         const float yaw = rng.Range(0.f, 360.f), size = rng.Range(minScale, maxScale);
         const std::size_t k = rng.Next() % kinds.size();
         engine::GameObject* kind = kinds[k];
-        if (clearRadius > 0.f && glm::length(Vector2(x, z) - clearCenter) < clearRadius) continue;
+        if (KeptClear({x, z})) continue;
         std::optional<float> y = ground->HeightAt({x, 0.f, z});
         if (!y || *y < minHeight || *y > maxHeight) continue;
         const Vector3 at(x, *y - sink * size, z);
         const engine::Quaternion turn = engine::Quat::Euler(0.f, yaw, 0.f);
         ++placed_;
         if (combine) {
-            const glm::mat4 m = toHere * Trs(at, turn, kind->transform().localScale() * size);
-            for (std::size_t p = 0; p < kindParts[k].size(); ++p)
-                Append(*merged[k][p].mesh, merged[k][p].submeshIndices, *kindParts[k][p].mesh,
+            const Vector3 scale = kind->transform().localScale() * size;
+            poses[k].push_back({at, turn, scale});
+            const glm::mat4 m = toHere * Trs(at, turn, scale);
+            // Into the own renderer everything goes: every kind, every part, in one list.
+            Merged& first = own ? merged[0][0] : merged[k][0];
+            for (std::size_t p = 0; p < kindParts[k].size(); ++p) {
+                Merged& into = own ? first : merged[k][p];
+                Append(*into.mesh, into.submeshIndices, *kindParts[k][p].mesh,
                        m * kindParts[k][p].local);
+            }
             continue;
         }
         engine::GameObject* copy = engine::Instantiate(*kind, at, turn, &transform());
         copy->transform().SetLocalScale(copy->transform().localScale() * size);
     }
-    for (std::size_t k = 0; k < merged.size(); ++k)
+    if (own) {
+        Merged& mg = merged[0][0];
+        for (auto& list : mg.submeshIndices)  // one submesh: the renderer's one material
+            mg.mesh->indices.insert(mg.mesh->indices.end(), list.begin(), list.end());
+        mg.mesh->name = gameObject().name + " (combined)";
+        mg.mesh->RecalculateBounds();
+        own->mesh = mg.mesh;
+        if (own->materials.empty())
+            for (const auto& parts : kindParts)
+                if (!parts.empty()) {
+                    own->SetMaterials(parts[0].materials);
+                    break;
+                }
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            AddColliders(*kinds[k], poses[k], transform());
+        return;
+    }
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+        engine::GameObject* first = nullptr;
         for (std::size_t p = 0; p < merged[k].size(); ++p) {
             Merged& mg = merged[k][p];
             if (mg.mesh->positions.empty()) continue;
@@ -190,7 +271,11 @@ void PropScatter::Awake() {
             auto* renderer = go->AddComponent<engine::MeshRenderer>();
             renderer->mesh = mg.mesh;
             renderer->SetMaterials(kindParts[k][p].materials);
+            if (!first) first = go;
         }
+        // Under the kind's merged renderer, so the scatter keeps one child per kind.
+        if (first) AddColliders(*kinds[k], poses[k], first->transform());
+    }
 }
 
 }  // namespace kits

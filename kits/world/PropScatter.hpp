@@ -7,7 +7,13 @@
 // and those within `clearRadius` of `clearCenter` (where the player starts), stay empty.
 // With `combine` no objects are made: the copies of each kind are merged into one mesh under
 // one renderer, for ground cover nobody picks out one by one (hundreds of grass tufts then cost
-// the frame's draw lists one renderer instead of hundreds).
+// the frame's draw lists one renderer instead of hundreds). When the scatter's own object has a
+// MeshRenderer, everything merges into that one renderer and is drawn with its material (a
+// level can then swap that material, and content can name the renderer before it is filled).
+// Merged copies still block: each copy whose prefab carries colliders (a trunk, a boulder)
+// gets a bare object with those colliders where the copy stands, so nobody walks or shoots
+// through a merged forest. Children of the objects in `clearOf` (spawn and start points)
+// keep `clearOfRadius` of open ground around them.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -35,6 +41,8 @@ class PropScatter : public engine::Component {
     // How far a copy sinks into the ground, so no root floats over a slope.
     float sink = 0.1f;
     bool combine = false;
+    std::vector<engine::Ref<engine::GameObject>> clearOf;
+    float clearOfRadius = 0.f;
 
     void Awake() override;
     // How many copies were placed (places that fell on water or the clearing are skipped).
@@ -45,6 +53,16 @@ class PropScatter : public engine::Component {
     struct Part;
     // What one copy of a prefab draws: meshes with their materials and their place in it.
     static std::vector<Part> PartsOf(const engine::GameObject& prefab);
+    // Whether a place is inside the clearing or one of the clear spots.
+    bool KeptClear(engine::Vector2 place) const;
+    // Bare objects with the colliders of `prefab`, one for each pose of its copies.
+    struct Pose {
+        engine::Vector3 at;
+        engine::Quaternion turn;
+        engine::Vector3 scale;
+    };
+    static void AddColliders(const engine::GameObject& prefab, const std::vector<Pose>& poses,
+                             engine::Transform& parent);
     int placed_ = 0;
 };
 

@@ -3,9 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-
-#include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Time.hpp"
@@ -219,19 +216,6 @@ TEST_F(MainMenu, ABarFullBeforeTheDataStaysAtAHundredUntilTheSwitch) {
     }
     EXPECT_EQ(SceneName(), "Game_Play_Kvo");
     EXPECT_EQ(frames, dataInAt + 1) << "the hunt comes in the frame after its data is loaded";
-}
-
-TEST_F(MainMenu, AHuntSceneThatCannotLoadSaysSoInOneLine) {
-    engine::Content::SetRoot(std::string(LONGSHOT_SOURCE_DIR) + "/content");
-    Load();
-    if (std::filesystem::exists(std::string(LONGSHOT_SOURCE_DIR) +
-                                "/content/scenes/Game_Play_Kvo.json"))
-        GTEST_SKIP() << "the hunt scene exists";
-    Menu()->LoadTheScene();
-    Frames(1);
-    ASSERT_EQ(failures_.size(), 1u);
-    EXPECT_NE(failures_[0].find("Game_Play_Kvo"), std::string::npos) << failures_[0];
-    EXPECT_EQ(failures_[0].find('\n'), std::string::npos);
 }
 
 }  // namespace

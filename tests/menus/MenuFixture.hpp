@@ -25,7 +25,7 @@ namespace menutest {
 const std::string& MenuContentRoot();
 
 class MenuScene : public ::testing::Test {
-  protected:
+  public:
     MenuScene();
     ~MenuScene() override;
 

@@ -3,9 +3,10 @@ name the zombie selection screen goes back to): the camp backdrop, the menu musi
 main panel, the selection screens, the three level boards, the zombie level list, the weapon
 shop with its rifle stand and the loading screen.
 
-The canvas is laid out against 1280 x 720 and matched by height, so it is always 720 units high
-and 1200 (5:3) to 1600 (20:9) units wide on landscape screens; everything is anchored to the
-edge or the centre it belongs to and fits in the narrowest width.
+The canvas is laid out against 1280 x 720 and expands to the screen's shape: always at least
+1280 units wide and 720 high (1280 x 768 at 5:3, 1600 x 720 at 20:9, 1280 x 960 at 4:3); every
+element is anchored to the edge or the centre it belongs to. The smallest text is 24 units, 15
+pixels on an 800 x 480 phone.
 
 Run from the repository root: python3 tools/menus/make_menu_scene.py"""
 import json
@@ -189,7 +190,7 @@ def card(name, x, y, title, caption, color, on_click, locked, highlight="Border"
                       {"type": "Button", "onClick": on_click}], [
         veil,
         label("Title", rt((0, 0), (1, 0), (0, 34), (-20, 50), (0.5, 0.5)), title, 30),
-        label("LockCaption", rt((0, 1), (1, 1), (0, -30), (-20, 36), (0.5, 0.5)), lock_text, 22, color=GOLD, active=locked),
+        label("LockCaption", rt((0, 1), (1, 1), (0, -30), (-20, 36), (0.5, 0.5)), lock_text, 24, color=GOLD, active=locked),
         mark,
     ])
 
@@ -223,7 +224,7 @@ def mode_screen():
         card("Easy", -270, -318, "ANIMAL HUNT", "", GREEN_DEEP, L("onEasyButton"), False),
         card("Boss", 0, -318, "BOSS HUNT", "", [0.42, 0.16, 0.12, 1], L("onBossButton"), True, lock_text="FOREST LEVEL 11"),
         card("Zombie", 270, -318, "ZOMBIE HUNT", "", [0.2, 0.26, 0.16, 1], L("onZombieButton"), False, highlight="Glow"),
-        button("Start_button1", rt((0.5, 1), pos=(395, -92), size=(200, 32), pivot=(1, 1)), "TERRAIN SET", [], GREEN_DEEP, 22,
+        button("Start_button1", rt((0.5, 1), pos=(395, -92), size=(200, 32), pivot=(1, 1)), "TERRAIN SET", [], GREEN_DEEP, 24,
                active=False, interactable=False, label_color=GOLD),
         button("Start_button2", rt((1, 0), pos=(-40, 40), size=(300, 96), pivot=(1, 0)), "SELECT",
                [call(SEL, "LevelSelection1_KT1", "SelectBtnOnModeSelection"), click()], GREEN, 42, active=False),
@@ -276,7 +277,7 @@ def board(name, component, title, count, cols, w, h, gap, color, fields, top=-12
         label("Title", rt((0.5, 1), pos=(0, -30), size=(760, 60), pivot=(0.5, 1)), title, 40),
     ] + levels + [
         panel("Objective", rt((0, 0), pos=(32, 36), size=(560, 92)), DARK, [
-            label("Caption", rt((0, 1), (1, 1), (0, -8), (-32, 28), (0.5, 1)), "OBJECTIVE", 20, "MiddleLeft", GOLD),
+            label("Caption", rt((0, 1), (1, 1), (0, -8), (-32, 28), (0.5, 1)), "OBJECTIVE", 24, "MiddleLeft", GOLD),
             label("Text", rt((0, 0), (1, 1), (0, -12), (-32, -36)), "Tap a level", 28, "MiddleLeft"),
         ]),
         button("Rifle", rt((1, 0), pos=(-356, 36), size=(240, 92), pivot=(1, 0)), "RIFLE",
@@ -305,11 +306,11 @@ def spec_panel(i):
             ("zoom", "SCOPE"), ("action", "ACTION")]
     path = f"{SHOP}/Spec {i}"
     kids = [label("Name", rt((0, 1), (1, 1), (0, -18), (-40, 50), (0.5, 1)), RIFLE_NAMES[i].upper(), 34, "MiddleLeft"),
-            label("Number", rt((0, 1), (1, 1), (0, -64), (-40, 30), (0.5, 1)), f"RIFLE {i + 1} OF {RIFLES}", 20, "MiddleLeft", GOLD)]
+            label("Number", rt((0, 1), (1, 1), (0, -64), (-40, 30), (0.5, 1)), f"RIFLE {i + 1} OF {RIFLES}", 24, "MiddleLeft", GOLD)]
     figures = {"type": "RifleFigures", "rifle": f"Rifle{i}"}
     for r, (field, caption) in enumerate(rows):
         y = -112 - r * 58
-        kids.append(label(f"{field} caption", rt((0, 1), (1, 1), (0, y), (-40, 24), (0.5, 1)), caption, 20, "MiddleLeft", MUTED))
+        kids.append(label(f"{field} caption", rt((0, 1), (1, 1), (0, y), (-40, 24), (0.5, 1)), caption, 24, "MiddleLeft", MUTED))
         kids.append(label(f"{field}", rt((0, 1), (1, 1), (0, y - 24), (-40, 32), (0.5, 1)), "-", 28, "MiddleLeft"))
         figures[field] = f"{path}/{field}"
     return panel(f"Spec {i}", rt((0, 0.5), pos=(32, 10), size=(400, 420)), DARK, kids, active=False, comps=[figures])
@@ -439,7 +440,7 @@ def back_main_fix(root):
 def scene(name):
     sel = back_main_fix(selection_root())
     canvas = obj(CANVAS, [{"type": "Canvas", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-                           "matchWidthOrHeight": 1}, {"type": "RectTransform"}], [
+                           "screenMatchMode": "Expand"}, {"type": "RectTransform"}], [
         main_panel(), sel, exit_panel(), loading_screen()])
     M = CANVAS + "/MainMenuPanel"
     controller = obj(CTRL, [{

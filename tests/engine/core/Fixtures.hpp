@@ -29,6 +29,12 @@ class Recorder : public engine::Behaviour {
     void LateUpdate() override { Journal().push_back(label + ".LateUpdate"); }
     void OnDisable() override { Journal().push_back(label + ".OnDisable"); }
     void OnDestroy() override { Journal().push_back(label + ".OnDestroy"); }
+    void OnApplicationFocus(bool f) override {
+        Journal().push_back(label + (f ? ".Focus" : ".FocusLost"));
+    }
+    void OnApplicationPause(bool p) override {
+        Journal().push_back(label + (p ? ".Background" : ".Foreground"));
+    }
     static void Reflect(engine::TypeBuilder<Recorder>& t) { t.field("label", &Recorder::label); }
 };
 

@@ -1,4 +1,5 @@
 #include "Fixtures.hpp"
+#include "engine/core/Application.hpp"
 
 using namespace engine;
 using namespace coretest;
@@ -170,4 +171,26 @@ TEST_F(EngineTest, DontDestroyOnLoadSurvivesSceneUnload) {
     EXPECT_FALSE(d);
     EXPECT_EQ(engine_.activeScene().name, "Next");
     EXPECT_EQ(GameObject::Find("Keep"), keep);
+}
+
+TEST_F(EngineTest, FocusAndBackgroundReachOnlyLiveEnabledComponentsOncePerChange) {
+    Application::ResetFocusState();
+    auto* on = engine_.CreateGameObject("On")->AddComponent<Recorder>();
+    on->label = "on";
+    auto* off = engine_.CreateGameObject("Off")->AddComponent<Recorder>();
+    off->label = "off";
+    off->SetEnabled(false);
+    GameObject* hidden = engine_.CreateGameObject("Hidden");
+    hidden->AddComponent<Recorder>()->label = "hidden";
+    hidden->SetActive(false);
+    engine_.Frame(kFrame);
+    Take();
+    Application::NotifyFocus(false);
+    Application::NotifyFocus(false);  // the same state again is no change
+    Application::NotifyPause(true);
+    Application::NotifyPause(false);
+    Application::NotifyFocus(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"on.FocusLost", "on.Background", "on.Foreground",
+                                                "on.Focus"}));
+    Application::ResetFocusState();
 }
