@@ -20,4 +20,11 @@ void Add(int amount) {
     PlayerPrefs::SetInt(keys::Coins, SaturatingAdd(PlayerPrefs::GetInt(keys::Coins), amount));
 }
 
+bool Buy(int price, std::string_view ownedKey) {
+    using engine::PlayerPrefs;
+    const int balance = PlayerPrefs::GetInt(keys::Coins);
+    if (price < 0 || balance < price) return false;
+    return PlayerPrefs::SetInts({{keys::Coins, balance - price}, {ownedKey, 1}});
+}
+
 }  // namespace coins

@@ -13,6 +13,7 @@
 #include "menus/LevelSelection2_KT1.hpp"
 #include "menus/LevelSelection_KT1.hpp"
 #include "menus/MainMenuScript_Kvo.hpp"
+#include "menus/ModeSelection_KT1.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "shooting/follow.hpp"
@@ -48,6 +49,7 @@ void ResetGameStatics() {
 
     DamageManager::KilledAnimal = 0;
     Guns_Selection_KT1::g_no = 0;
+    Guns_Selection_KT1::isnextClick = false;
     bulletRayHit::Bullet_hitted = false;
     bulletRayHit::Head_s = false;
     bulletRayHit::Body_s = false;
@@ -67,4 +69,5 @@ void ResetGameStatics() {
     TutorialHandler::instsnce = nullptr;
     Timer::timemanager = nullptr;
     MainMenuScript_Kvo::instance = nullptr;
+    ModeSelection_KT1::inst = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
@@ -31,12 +32,42 @@ bool IsComment(const std::string& key) {
     throw ContentError(file + ": " + where + ": " + what);
 }
 
+// Optional entries of an object description, checked for their kind before use.
+std::string OptionalString(const json& entry, const char* key, const std::string& file,
+                           const std::string& where, std::string fallback) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return fallback;
+    if (!it->is_string())
+        FailAt(file, where + "/" + key, "expected a string, got " + JsonKind(*it));
+    return it->get<std::string>();
+}
+
+bool OptionalBool(const json& entry, const char* key, const std::string& file,
+                  const std::string& where) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return false;
+    if (!it->is_boolean())
+        FailAt(file, where + "/" + key, "expected true or false, got " + JsonKind(*it));
+    return it->get<bool>();
+}
+
+// A name kept only while prefabs are merged; one written in a file is a comment like any
+// other "_" entry and must not reach the builder.
+constexpr const char* kPrefabNames = "_prefabNames";
+
 void CheckName(const std::string& file, const std::string& where, const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
         name.find('\\') != std::string::npos)
         FailAt(file, where, "bad prefab name \"" + name + "\"");
 }
 }  // namespace
+
+std::string JsonMessage(const json::exception& e) {
+    std::string msg = e.what();
+    if (const auto end = msg.find("] "); msg.starts_with("[json.exception") && end != msg.npos)
+        msg.erase(0, end + 2);
+    return msg;
+}
 
 const fs::path& Content::Root() {
     return g_root;
@@ -67,14 +98,21 @@ json Content::ReadJson(const fs::path& relative) {
     if (!in) throw ContentError(relative.string() + ": cannot be read (" + full.string() + ")");
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
+    if (JsonNestsDeeperThan(text))
+        throw ContentError(relative.string() + ": nested deeper than " +
+                           std::to_string(kMaxJsonDepth) + " levels");
     try {
-        return json::parse(ss.str());
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         // nlohmann's message carries the line and column.
         std::string msg = e.what();
         auto pos = msg.find("parse error");
         throw ContentError(relative.string() + ": not valid JSON: " +
                            (pos == std::string::npos ? msg : msg.substr(pos)));
+    } catch (const json::exception& e) {
+        // A number too large for a double (1e400) and the like.
+        throw ContentError(relative.string() + ": not valid JSON: " + JsonMessage(e));
     }
 }
 
@@ -85,20 +123,24 @@ void MergeComponents(json& base, const json& over, const std::string& file) {
     if (!over.is_array()) FailAt(file, "/components", "expected an array");
     if (!base.is_array()) base = json::array();
     std::map<std::string, int> seen;
-    for (const json& c : over) {
+    for (size_t index = 0; index < over.size(); ++index) {
+        const json& c = over[index];
+        const std::string where = "/components/" + std::to_string(index);
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            FailAt(file, "/components", "each component needs a \"type\"");
+            FailAt(file, where, "each component needs a \"type\"");
         const std::string type = c["type"];
         int nth = seen[type]++;
         json* match = nullptr;
         size_t matchIndex = 0;
+        // The base is checked only when it is built, so anything may be in its list here.
         for (size_t i = 0; i < base.size(); ++i)
-            if (base[i].value("type", "") == type && nth-- == 0) {
+            if (base[i].is_object() && base[i].contains("type") && base[i]["type"] == type &&
+                nth-- == 0) {
                 match = &base[i];
                 matchIndex = i;
                 break;
             }
-        const bool remove = c.value("remove", false);
+        const bool remove = OptionalBool(c, "remove", file, where);
         if (match && remove) {
             base.erase(matchIndex);
         } else if (match) {
@@ -114,19 +156,21 @@ json ExpandObject(const json& entry, const std::string& file);
 void MergeChildren(json& base, const json& over, const std::string& file) {
     if (!over.is_array()) FailAt(file, "/children", "expected an array");
     if (!base.is_array()) base = json::array();
-    for (const json& c : over) {
-        if (!c.is_object()) FailAt(file, "/children", "each child must be an object");
-        const std::string name = c.value("name", "");
+    for (size_t index = 0; index < over.size(); ++index) {
+        const json& c = over[index];
+        const std::string where = "/children/" + std::to_string(index);
+        if (!c.is_object()) FailAt(file, where, "each child must be an object");
+        const std::string name = OptionalString(c, "name", file, where, "");
         json* match = nullptr;
         size_t matchIndex = 0;
         if (!name.empty())
             for (size_t i = 0; i < base.size(); ++i)
-                if (base[i].value("name", "") == name) {
+                if (base[i].is_object() && base[i].contains("name") && base[i]["name"] == name) {
                     match = &base[i];
                     matchIndex = i;
                     break;
                 }
-        if (c.value("remove", false)) {
+        if (OptionalBool(c, "remove", file, where)) {
             if (match) base.erase(matchIndex);
         } else if (c.contains("prefab")) {
             json expanded = ExpandObject(c, file);
@@ -157,12 +201,13 @@ json ExpandObject(const json& entry, const std::string& file) {
         MergeObjectSpec(result, entry);
         // References inside the prefab name its root by the prefab's own names.
         if (entry.contains("name") && entry["name"].is_string())
-            result["_prefabNames"].push_back(entry["name"]);
+            result[kPrefabNames].push_back(entry["name"]);
         if (result.contains("children"))
             for (auto& ch : result["children"])
                 if (ch.contains("prefab")) ch = ExpandObject(ch, file);
     } else {
         result = entry;
+        result.erase(kPrefabNames);
         if (result.contains("children")) {
             if (!result["children"].is_array()) FailAt(file, "/children", "expected an array");
             for (auto& ch : result["children"]) ch = ExpandObject(ch, file);
@@ -175,7 +220,7 @@ json ExpandObject(const json& entry, const std::string& file) {
 void MergeObjectSpec(json& base, const json& over) {
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "prefab" || key == "base") continue;
+        if (key == "prefab" || key == "base" || key == kPrefabNames) continue;
         if (key == "transform" && it->is_object() && base.contains("transform") &&
             base["transform"].is_object()) {
             for (auto t = it->begin(); t != it->end(); ++t) base["transform"][t.key()] = t.value();
@@ -205,11 +250,15 @@ json Content::PrefabSpec(const std::string& name) {
         json entry = ReadJson(file);
         json expanded = ExpandObject(entry, file);
         expanded.erase("base");
-        if (!expanded.contains("_prefabNames")) expanded["_prefabNames"] = json::array();
-        expanded["_prefabNames"].push_back(expanded.value("name", name));
+        if (!expanded.contains(kPrefabNames)) expanded[kPrefabNames] = json::array();
+        expanded[kPrefabNames].push_back(OptionalString(expanded, "name", file, "", name));
         g_expanding.pop_back();
         g_specs[name] = expanded;
         return expanded;
+    } catch (const json::exception& e) {
+        // Whatever the checks above missed still ends as one line naming the file.
+        g_expanding.pop_back();
+        throw ContentError(file + ": " + JsonMessage(e));
     } catch (...) {
         g_expanding.pop_back();
         throw;
@@ -223,6 +272,8 @@ void Content::ExpandObjects(json& objects, const std::string& file) {
             objects[i] = ExpandObject(objects[i], file);
         } catch (const ContentError& e) {
             throw ContentError(file + ": /objects/" + std::to_string(i) + ": " + e.what());
+        } catch (const json::exception& e) {
+            throw ContentError(file + ": /objects/" + std::to_string(i) + ": " + JsonMessage(e));
         }
     }
 }
@@ -259,6 +310,10 @@ std::vector<GameObject*> ObjectBuilder::Build(const json& objects) {
             BuildObject(objects[i], nullptr);
         }
         ResolveReferences(roots_);
+    } catch (const json::exception& e) {
+        for (GameObject* r : roots_) Engine::Get().DestroyImmediate(r);
+        roots_.clear();
+        throw ContentError(ctx_.file() + ": " + JsonMessage(e));
     } catch (...) {
         for (GameObject* r : roots_) Engine::Get().DestroyImmediate(r);
         roots_.clear();
@@ -270,10 +325,16 @@ std::vector<GameObject*> ObjectBuilder::Build(const json& objects) {
 GameObject* ObjectBuilder::BuildObject(const json& entry, Transform* parent) {
     if (!entry.is_object()) ctx_.Fail("expected an object, got " + JsonKind(entry));
     Engine& e = Engine::Get();
-    GameObject* go = e.CreateDetached(entry.value("name", std::string("GameObject")));
+    std::string name = "GameObject";
+    if (auto it = entry.find("name"); it != entry.end()) {
+        JsonPathScope s(ctx_, "name");
+        if (!it->is_string()) ctx_.Fail("expected a string, got " + JsonKind(*it));
+        name = it->get<std::string>();
+    }
+    GameObject* go = e.CreateDetached(name);
     if (!parent) roots_.push_back(go);  // freed with the rest if anything below fails
     bool scoped = false;
-    if (auto it = entry.find("_prefabNames"); it != entry.end() && it->is_array()) {
+    if (auto it = entry.find(kPrefabNames); it != entry.end() && it->is_array()) {
         ReadContext::Scope scope{{}, go};
         for (const auto& n : *it)
             if (n.is_string()) scope.names.push_back(n.get<std::string>());
@@ -309,8 +370,9 @@ GameObject* ObjectBuilder::BuildObject(const json& entry, Transform* parent) {
                     int l = LayerMask::NameToLayer(v.get<std::string>());
                     if (l < 0) ctx_.Fail("unknown layer \"" + v.get<std::string>() + "\"");
                     go->layer = l;
-                } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
-                    go->layer = v.get<int>();
+                } else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                           v.get<std::int64_t>() < 32) {
+                    go->layer = static_cast<int>(v.get<std::int64_t>());
                 } else {
                     ctx_.Fail("expected a layer number 0-31 or a layer name, got " + JsonKind(v));
                 }

@@ -71,6 +71,9 @@ class ObjectBuilder {
     std::vector<GameObject*> roots_;
 };
 
+// nlohmann's message without its "[json.exception.kind.N] " prefix, for a ContentError line.
+std::string JsonMessage(const nlohmann::json::exception& e);
+
 // Merges an override object description into a base one (the rules above).
 void MergeObjectSpec(nlohmann::json& base, const nlohmann::json& over);
 

@@ -128,6 +128,9 @@ void SceneManager::Switch(const std::string& name, json doc) {
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (auto s = Sections().find(it.key()); s != Sections().end())
                 s->second(it.value(), file);
+    } catch (const json::exception& e) {
+        for (GameObject* r : roots) engine.DestroyImmediate(r);
+        throw ContentError(file + ": " + JsonMessage(e));
     } catch (...) {
         for (GameObject* r : roots) engine.DestroyImmediate(r);
         throw;

@@ -260,8 +260,11 @@ GameObject* Engine::Clone(const GameObject& original) {
     CloneMap map;
     GameObject* copy = CloneTree(original, map);
     // Fields second, so that references anywhere in the tree find their copies.
-    for (const auto& [from, to] : map.map) {
-        auto* oc = dynamic_cast<const Component*>(from);
+    for (const auto& entry : map.map) {
+        // Named copies rather than a structured binding: clang 14 (the fuzz build) cannot
+        // capture a binding in the lambda below.
+        auto* to = entry.second;
+        auto* oc = dynamic_cast<const Component*>(entry.first);
         if (!oc || dynamic_cast<const Transform*>(oc)) continue;
         oc->type().ForEachField(
             [&](const FieldInfo& f) { f.copy(static_cast<Component*>(to), oc, map); });

@@ -4,15 +4,18 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "engine/animation/AnimationClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderAssets.hpp"
@@ -38,13 +41,102 @@ struct ImportError {
     std::string what;
 };
 
+// Limits that keep a hostile file from taking the machine: the largest model in the game is
+// under 1 MB and its pictures 512 pixels square.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;  // a model file, or one it names
+constexpr size_t kMaxComponents = size_t(4) << 20;  // numbers read from all accessors
+constexpr int kMaxPictureSide = 4096;               // pixels
+constexpr size_t kMaxNodeDepth = 128;
+
+// a + b <= limit, without the sum wrapping.
+bool FitsWithin(size_t a, size_t b, size_t limit) {
+    return a <= limit && b <= limit - a;
+}
+
 // Pictures stay encoded until we decode them ourselves, so tinygltf's own decoder settings do
-// not matter.
-bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                    const unsigned char* bytes, int size, void*) {
+// not matter. tinygltf hands over a picture's buffer view without checking it against its
+// buffer, so that is checked here before a byte is copied.
+bool KeepImageBytes(tinygltf::Image* image, const int index, std::string* err, std::string*, int,
+                    int, const unsigned char* bytes, int size, void* loading) {
+    const auto* model = static_cast<const tinygltf::Model*>(loading);
+    if (image->bufferView >= 0) {
+        const auto& view = model->bufferViews.at(size_t(image->bufferView));  // tinygltf checked
+        const auto& buffer = model->buffers.at(size_t(view.buffer));
+        if (!FitsWithin(view.byteOffset, view.byteLength, buffer.data.size()) ||
+            view.byteLength > size_t(INT32_MAX)) {
+            if (err) *err += "image[" + std::to_string(index) + "] runs past its buffer";
+            return false;
+        }
+        size = int(view.byteLength);
+    }
+    if (size < 0) return false;
     image->image.assign(bytes, bytes + size);
     image->width = -1;  // marks "still encoded"
     return true;
+}
+
+// Files a .gltf names (buffers, pictures) are read only from beside it or below, never by an
+// absolute path or through "..", only when they are plain files, and never past kMaxFileBytes.
+struct ModelFolder {
+    std::filesystem::path base;
+    std::optional<std::filesystem::path> Resolve(const std::string& uri) const {
+        const std::filesystem::path relative = std::filesystem::path(uri).lexically_normal();
+        if (uri.empty() || relative.is_absolute() || relative.has_root_name() ||
+            relative.begin() == relative.end() || *relative.begin() == "..")
+            return std::nullopt;
+        return base / relative;
+    }
+};
+
+bool ModelFileExists(const std::string& path, void*) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// tinygltf joins base_dir and the uri itself; the uri part is checked here.
+std::string ModelFilePath(const std::string& path, void*) {
+    return path;
+}
+
+bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                   void* folder) {
+    const auto* f = static_cast<const ModelFolder*>(folder);
+    std::error_code ec;
+    const std::filesystem::path full(path);
+    const auto relative = full.lexically_relative(f->base);
+    const auto resolved = f->Resolve(relative.string());
+    if (relative.empty() || !resolved) {
+        if (err) *err += "\"" + path + "\" is outside the model's folder";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(*resolved, ec)) {
+        if (err) *err += "\"" + relative.string() + "\" is not a file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(*resolved, ec);
+    if (ec || size > kMaxFileBytes) {
+        if (err) *err += "\"" + relative.string() + "\" is too large";
+        return false;
+    }
+    std::ifstream in(*resolved, std::ios::binary);
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (out->size() > kMaxFileBytes) return false;  // grew while read
+    return true;
+}
+
+bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are never written";
+    return false;
+}
+
+// The JSON part of a .gltf or .glb, for the nesting check; empty when it cannot be found.
+std::string_view JsonPart(const std::vector<std::uint8_t>& bytes, bool binary) {
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    if (!binary) return {text, bytes.size()};
+    if (bytes.size() < 20) return {};
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    return {text + 20, std::min<size_t>(length, bytes.size() - 20)};
 }
 
 class Reader {
@@ -64,9 +156,15 @@ class Reader {
     [[noreturn]] void Fail(const std::string& what) const { throw ImportError{what}; }
 
     // Reads an accessor as floats, `width` components each (normalised integers -> 0..1).
-    std::vector<float> Floats(int index, int width) const;
-    std::vector<std::uint32_t> Uints(int index, int width) const;
-    const unsigned char* Element(const tinygltf::Accessor& a, size_t i, size_t elementSize) const;
+    std::vector<float> Floats(int index, int width);
+    std::vector<std::uint32_t> Uints(int index, int width);
+    // Checks the accessor against its view and buffer and counts it against the budget;
+    // returns the start of its first element (null for an accessor without a view).
+    const unsigned char* Check(int index, size_t width, size_t componentSize);
+    const unsigned char* Element(const tinygltf::Accessor& a, const unsigned char* first, size_t i,
+                                 size_t elementSize) const;
+    void Spend(size_t components);
+    size_t spent_ = 0;
 
     std::shared_ptr<Texture> TextureAt(int index);
     std::shared_ptr<Material> MaterialAt(int index);
@@ -110,30 +208,55 @@ int Width(int type) {
     }
 }
 
-const unsigned char* Reader::Element(const tinygltf::Accessor& a, size_t i,
-                                     size_t elementSize) const {
-    const auto& view = g_.bufferViews[size_t(a.bufferView)];
-    if (view.buffer < 0 || size_t(view.buffer) >= g_.buffers.size()) Fail("bad buffer view");
-    const auto& buffer = g_.buffers[size_t(view.buffer)].data;
-    size_t stride = view.byteStride ? view.byteStride : elementSize;
-    size_t offset = view.byteOffset + a.byteOffset + i * stride;
-    if (offset + elementSize > buffer.size() ||
-        (i * stride + elementSize > view.byteLength - std::min(view.byteLength, a.byteOffset)))
-        Fail("accessor reads past its buffer");
-    return buffer.data() + offset;
+void Reader::Spend(size_t components) {
+    if (components > kMaxComponents - spent_)
+        Fail("more data than a model may hold (" + std::to_string(kMaxComponents) + " numbers)");
+    spent_ += components;
 }
 
-std::vector<float> Reader::Floats(int index, int width) const {
+const unsigned char* Reader::Check(int index, size_t width, size_t cs) {
+    const auto& a = g_.accessors[size_t(index)];
+    const std::string which = "accessor " + std::to_string(index);
+    if (a.count > kMaxComponents) Fail(which + " has too many elements");
+    Spend(a.count * width);
+    if (a.bufferView < 0) return nullptr;
+    if (size_t(a.bufferView) >= g_.bufferViews.size()) Fail(which + " has a bad buffer view");
+    const auto& view = g_.bufferViews[size_t(a.bufferView)];
+    if (view.buffer < 0 || size_t(view.buffer) >= g_.buffers.size())
+        Fail(which + " has a bad buffer");
+    const auto& buffer = g_.buffers[size_t(view.buffer)].data;
+    if (!FitsWithin(view.byteOffset, view.byteLength, buffer.size()))
+        Fail(which + ": its buffer view runs past its buffer");
+    const size_t elementSize = cs * width;
+    const size_t stride = view.byteStride ? view.byteStride : elementSize;
+    if (stride < elementSize || stride > 252) Fail(which + " has a bad byte stride");
+    // The last element ends inside the view: (count - 1) * stride + elementSize.
+    if (a.byteOffset > view.byteLength ||
+        (a.count > 0 &&
+         (a.count - 1 > (view.byteLength - a.byteOffset) / stride ||
+          !FitsWithin((a.count - 1) * stride, elementSize, view.byteLength - a.byteOffset))))
+        Fail(which + " reads past its buffer view");
+    return buffer.data() + view.byteOffset + a.byteOffset;
+}
+
+const unsigned char* Reader::Element(const tinygltf::Accessor& a, const unsigned char* first,
+                                     size_t i, size_t elementSize) const {
+    const auto& view = g_.bufferViews[size_t(a.bufferView)];
+    return first + i * (view.byteStride ? view.byteStride : elementSize);
+}
+
+std::vector<float> Reader::Floats(int index, int width) {
     if (index < 0 || size_t(index) >= g_.accessors.size()) Fail("missing accessor");
     const auto& a = g_.accessors[size_t(index)];
     if (Width(a.type) != width) Fail("accessor " + std::to_string(index) + " has the wrong type");
     if (a.sparse.isSparse) Fail("sparse accessors are not supported");
     size_t cs = ComponentSize(a.componentType);
     if (!cs) Fail("accessor " + std::to_string(index) + " has an unknown component type");
+    const unsigned char* first = Check(index, size_t(width), cs);
     std::vector<float> out(a.count * size_t(width), 0.f);
-    if (a.bufferView < 0) return out;  // all zeros, as glTF says
+    if (!first) return out;  // all zeros, as glTF says
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = Element(a, i, cs * size_t(width));
+        const unsigned char* p = Element(a, first, i, cs * size_t(width));
         for (int c = 0; c < width; ++c, p += cs) {
             float v = 0.f;
             switch (a.componentType) {
@@ -172,7 +295,7 @@ std::vector<float> Reader::Floats(int index, int width) const {
     return out;
 }
 
-std::vector<std::uint32_t> Reader::Uints(int index, int width) const {
+std::vector<std::uint32_t> Reader::Uints(int index, int width) {
     if (index < 0 || size_t(index) >= g_.accessors.size()) Fail("missing accessor");
     const auto& a = g_.accessors[size_t(index)];
     if (Width(a.type) != width) Fail("accessor " + std::to_string(index) + " has the wrong type");
@@ -182,10 +305,11 @@ std::vector<std::uint32_t> Reader::Uints(int index, int width) const {
         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
         Fail("accessor " + std::to_string(index) + " is not unsigned integers");
+    const unsigned char* first = Check(index, size_t(width), cs);
     std::vector<std::uint32_t> out(a.count * size_t(width), 0);
-    if (a.bufferView < 0) return out;
+    if (!first) return out;
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = Element(a, i, cs * size_t(width));
+        const unsigned char* p = Element(a, first, i, cs * size_t(width));
         for (int c = 0; c < width; ++c, p += cs) {
             std::uint32_t v = 0;
             std::memcpy(&v, p, cs);  // little-endian, as glTF stores it
@@ -205,18 +329,30 @@ std::shared_ptr<Texture> Reader::TextureAt(int index) {
         std::vector<unsigned char> bytes = img.image;
         if (img.width < 0 || bytes.empty()) {
             if (bytes.empty() && img.bufferView >= 0) {
+                if (size_t(img.bufferView) >= g_.bufferViews.size()) Fail("picture has a bad view");
                 const auto& view = g_.bufferViews[size_t(img.bufferView)];
+                if (view.buffer < 0 || size_t(view.buffer) >= g_.buffers.size())
+                    Fail("picture has a bad buffer");
                 const auto& buf = g_.buffers[size_t(view.buffer)].data;
-                if (view.byteOffset + view.byteLength > buf.size()) Fail("picture past its buffer");
+                if (!FitsWithin(view.byteOffset, view.byteLength, buf.size()))
+                    Fail("picture past its buffer");
                 bytes.assign(buf.begin() + long(view.byteOffset),
                              buf.begin() + long(view.byteOffset + view.byteLength));
             }
             int w = 0, h = 0, n = 0;
-            stbi_uc* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-            if (!px) {
+            const int size = int(std::min<size_t>(bytes.size(), INT32_MAX));
+            // The header's size is checked before the decoder allocates for it.
+            stbi_uc* px = nullptr;
+            if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n))
                 LogWarning("{}: picture '{}' cannot be decoded ({})", name_, img.name,
                            stbi_failure_reason());
-            } else {
+            else if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+                LogWarning("{}: picture '{}' is {}x{}, larger than {} pixels a side; not used",
+                           name_, img.name, w, h, kMaxPictureSide);
+            else if (!(px = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4)))
+                LogWarning("{}: picture '{}' cannot be decoded ({})", name_, img.name,
+                           stbi_failure_reason());
+            if (px) {
                 Image image;
                 image.width = w;
                 image.height = h;
@@ -315,10 +451,14 @@ void Reader::ReadNodes() {
     // Paths, parents first (a cycle would never reach a root: such nodes keep an empty path).
     std::vector<int> stack(model_->roots.rbegin(), model_->roots.rend());
     for (int r : model_->roots) nodes[size_t(r)].path = nodes[size_t(r)].name;
+    std::vector<size_t> depth(nodes.size(), 0);
     while (!stack.empty()) {
         int i = stack.back();
         stack.pop_back();
         for (int c : nodes[size_t(i)].children) {
+            // Each path repeats its parent's: a deep chain would grow with its square.
+            if ((depth[size_t(c)] = depth[size_t(i)] + 1) > kMaxNodeDepth)
+                Fail("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
             nodes[size_t(c)].path = nodes[size_t(i)].path + "/" + nodes[size_t(c)].name;
             stack.push_back(c);
         }
@@ -365,7 +505,9 @@ void Reader::ReadMeshes() {
                 mesh->uvs.resize(mesh->positions.size(), glm::vec2(0.f));
             }
             if (int c = attr("COLOR_0"); c >= 0) {
+                if (size_t(c) >= g_.accessors.size()) Fail("mesh '" + gm.name + "': bad colours");
                 int width = Width(g_.accessors[size_t(c)].type);
+                if (width != 3 && width != 4) Fail("mesh '" + gm.name + "': bad colours");
                 const auto v = Floats(c, width);
                 mesh->colors.resize(base, glm::vec4(1.f));
                 for (size_t i = 0; i < count; ++i)
@@ -426,6 +568,8 @@ void Reader::ReadSkins() {
     for (const auto& gs : g_.skins) {
         ModelSkin skin;
         skin.name = gs.name;
+        if (gs.skeleton < -1 || (gs.skeleton >= 0 && size_t(gs.skeleton) >= model_->nodes.size()))
+            Fail("skin '" + gs.name + "' has a bad skeleton");
         skin.skeleton = gs.skeleton;
         for (int j : gs.joints) {
             if (j < 0 || size_t(j) >= model_->nodes.size())
@@ -459,7 +603,9 @@ void Reader::ReadSkins() {
                         [&](const auto& c) { return c.mesh == n.mesh && c.skin == n.skin; });
         if (have) continue;
         const ModelSkin& skin = model_->skins[size_t(n.skin)];
-        auto copy = std::make_shared<Mesh>(*model_->meshes[size_t(n.mesh)].mesh);
+        const Mesh& shared = *model_->meshes[size_t(n.mesh)].mesh;
+        Spend(shared.positions.size() * 16 + shared.indices.size());  // a copy per skin
+        auto copy = std::make_shared<Mesh>(shared);
         copy->bindPoses = skin.inverseBindMatrices;
         for (const auto& j : copy->joints)
             for (int k = 0; k < 4; ++k)
@@ -615,25 +761,41 @@ void InstallModel(Engine&) {
 
 ModelPtr ModelImporter::Parse(const std::vector<std::uint8_t>& bytes, const std::string& name,
                               const std::filesystem::path& baseDir, std::string* error) {
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&KeepImageBytes, nullptr);
-    tinygltf::Model g;
-    std::string err, warn;
-    bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-    bool ok = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(),
-                                                   unsigned(bytes.size()), baseDir.string())
-                     : loader.LoadASCIIFromString(&g, &err, &warn,
-                                                  reinterpret_cast<const char*>(bytes.data()),
-                                                  unsigned(bytes.size()), baseDir.string());
-    if (!ok) {
-        if (error) *error = name + ": " + (err.empty() ? "not a glTF model" : err);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = name + ": " + why;
         return nullptr;
-    }
+    };
+    if (bytes.size() > kMaxFileBytes) return fail("larger than 64 MB");
+    const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    if (JsonNestsDeeperThan(JsonPart(bytes, binary)))
+        return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+
+    ModelFolder folder{baseDir.empty() ? std::filesystem::path(".") : baseDir};
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model g;
+    loader.SetImageLoader(&KeepImageBytes, &g);
+    loader.SetFsCallbacks(
+        {&ModelFileExists, &ModelFilePath, &ReadModelFile, &RefuseWrite, &folder});
+    std::string err, warn;
     try {
+        const bool ok =
+            binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(),
+                                                 unsigned(bytes.size()), folder.base.string())
+                   : loader.LoadASCIIFromString(&g, &err, &warn,
+                                                reinterpret_cast<const char*>(bytes.data()),
+                                                unsigned(bytes.size()), folder.base.string());
+        if (!ok) {
+            // tinygltf ends its messages with a newline; the game's errors are one line.
+            std::replace(err.begin(), err.end(), '\n', ' ');
+            while (!err.empty() && err.back() == ' ') err.pop_back();
+            return fail(err.empty() ? "not a glTF model" : err.substr(0, 300));
+        }
         return Reader(g, name).Read();
     } catch (const ImportError& e) {
-        if (error) *error = name + ": " + e.what;
-        return nullptr;
+        return fail(e.what);
+    } catch (const std::exception& e) {
+        // Whatever the checks missed (a length_error, bad_alloc) is still one line.
+        return fail(std::string("cannot be read (") + e.what() + ")");
     }
 }
 
@@ -646,8 +808,13 @@ ModelPtr ModelImporter::Load(const std::string& reference, const std::filesystem
         if (auto it = cache.models.find(full.string()); it != cache.models.end()) return it->second;
     }
     std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!in || !std::filesystem::is_regular_file(full, ec)) {
         if (error) *error = reference + ": no such model file";
+        return nullptr;
+    }
+    if (std::filesystem::file_size(full, ec) > kMaxFileBytes) {
+        if (error) *error = reference + ": larger than 64 MB";
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

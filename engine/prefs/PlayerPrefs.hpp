@@ -4,11 +4,16 @@
 // code and tests that never open a file still get a working store.
 //
 // Main thread only. A key holds one kind at a time: the last write decides it, and reading the
-// other kind gives that kind's default (0 or "").
+// other kind gives that kind's default (0 or ""); the first such read of a value also copies it
+// into the file's kept-aside table and logs the key, so a value put there by hand is never
+// silently replaced. A write the disk refuses stays in memory and is written again with the
+// next write, by RetryIfDue, and at Save; whatever is still unwritten at Close is logged.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +22,7 @@ class PlayerPrefs {
     struct OpenResult {
         std::filesystem::path path;       // the file in use; empty when kept in memory only
         std::filesystem::path keptAside;  // where an unreadable old file went; empty if none
+        bool readOnly = false;            // the file was read but cannot be written (yet)
 
         bool inMemory() const { return path.empty(); }
         bool keptOldFile() const { return !keptAside.empty(); }
@@ -33,10 +39,25 @@ class PlayerPrefs {
 
     static std::int32_t GetInt(std::string_view key);  // 0 when absent or a string
     static void SetInt(std::string_view key, std::int32_t value);
+    // Writes several ints as one: a purchase's coins and its rifle land on disk together or
+    // not at all, even if the game is killed in between. Memory changes only once the file
+    // has taken every value (at once while in memory only); false when the file refused,
+    // and then nothing changed.
+    static bool SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values);
     static std::string GetString(std::string_view key);  // "" when absent or an int
     static void SetString(std::string_view key, std::string_view value);
     // Forces every write so far onto the disk.
     static void Save();
+
+    // True while progress does not reach the disk: a file that could only be read, writes
+    // waiting after a failure, or no usable file at all once Open was asked for one. The
+    // game shows a notice while it holds.
+    static bool CannotSave();
+    // Tries the waiting writes again (reopening a read-only file for writing first), at most
+    // once every kRetrySeconds; the frame calls it. Retry tries at once.
+    static constexpr double kRetrySeconds = 2.0;
+    static void RetryIfDue();
+    static bool Retry();
 
     static bool HasKey(std::string_view key);
     static void DeleteAll();

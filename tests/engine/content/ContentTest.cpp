@@ -155,14 +155,16 @@ TEST_F(ContentTest, PrefabVariantsAndInstancesOverrideWithoutRepeating) {
 
 struct BrokenCase {
     const char* what;
-    const char* scene;
+    std::string scene;
     const char* message;
+    const char* prefab = nullptr;  // written as prefabs/Odd.json when set
 };
 
 class BrokenContent : public ContentTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenContent, FailsWithOneClearLine) {
     Write("scenes/Field.json", GetParam().scene);
+    if (GetParam().prefab) Write("prefabs/Odd.json", GetParam().prefab);
     try {
         SceneManager::LoadSceneNow("Field");
         FAIL() << "loaded broken content: " << GetParam().what;
@@ -219,7 +221,59 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Beast", "drops": [{"item": 3}]}]}]})",
             "/drops/0/item: expected a string, got an integer"},
         BrokenCase{"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})",
-                   "/objects/0/layer: expected a layer number"}));
+                   "/objects/0/layer: expected a layer number"},
+        BrokenCase{"layer past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+                   "/objects/0/layer: expected a layer number"},
+        // Hostile files: each of these once ended the game instead of a line.
+        BrokenCase{
+            "number too large for a double",
+            R"({"objects": [{"name": "A", "components": [{"type": "Beast", "health": 1e400}]}]})",
+            "not valid JSON: number overflow"},
+        BrokenCase{"object name not a string", R"({"objects": [{"name": 5}]})",
+                   "/objects/0/name: expected a string, got an integer"},
+        BrokenCase{"child name not a string",
+                   R"({"objects": [{"prefab": "Wolf", "children": [{"name": 5}]}]})",
+                   "/children/0/name: expected a string, got an integer"},
+        BrokenCase{
+            "child remove not a bool",
+            R"({"objects": [{"prefab": "Wolf", "children": [{"name": "Head", "remove": "yes"}]}]})",
+            "/children/0/remove: expected true or false, got a string"},
+        BrokenCase{
+            "component remove not a bool",
+            R"({"objects": [{"prefab": "Wolf", "components": [{"type": "Beast", "remove": 1}]}]})",
+            "/components/0/remove: expected true or false, got an integer"},
+        BrokenCase{"prefab names written in the file",
+                   R"({"objects": [{"prefab": "Wolf", "name": "W", "_prefabNames": 5,
+                       "components": [{"type": "Beast", "head": "Nope"}]}]})",
+                   "dangling reference \"Nope\""},
+        BrokenCase{"string in a prefab's components merged again",
+                   R"({"objects": [{"prefab": "Odd", "components": [{"type": "Beast"}]}]})",
+                   "expected a component object, got a string",
+                   R"({"name": "Odd", "components": ["Beast"]})"},
+        BrokenCase{"prefab name not a string", R"({"objects": [{"prefab": "Odd"}]})",
+                   "prefabs/Odd.json: /name: expected a string, got an integer", R"({"name": 7})"},
+        BrokenCase{"arrays nested 100,000 deep",
+                   R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                   "nested deeper than 128 levels"}));
+
+// Children nested far deeper than any scene: refused at once, in little memory.
+TEST_F(ContentTest, DeeplyNestedChildrenAreRefusedQuickly) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < 4000; ++i) scene += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 4000; ++i) scene += "]}";
+    scene += "]}";
+    Write("scenes/Field.json", scene);
+    EXPECT_THROW(SceneManager::LoadSceneNow("Field"), ContentError);
+
+    // Sixty levels, as deep as the check allows, still load.
+    scene = R"({"objects": [)";
+    for (int i = 0; i < 60; ++i) scene += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 60; ++i) scene += "]}";
+    scene += "]}";
+    Write("scenes/Field.json", scene);
+    SceneManager::LoadSceneNow("Field");
+    EXPECT_NE(GameObject::Find("N/N/N/N/N/N/N/N/N/N"), nullptr);
+}
 
 TEST_F(ContentTest, PrefabBuiltOnItselfIsAnError) {
     Write("prefabs/Loop.json", R"({"base": "Loop"})");

@@ -331,6 +331,50 @@ TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
         {"child that is its own parent", [](json& d) { d["nodes"][1]["children"] = {1}; },
          "bad child"},
         {"not JSON", [](json& d) { d = "glTF?"; }, ""},
+        // Hostile files: each of these once read past a buffer or took all memory.
+        {"picture whose view runs past its buffer",
+         [](json& d) {
+             d["bufferViews"].push_back(
+                 {{"buffer", 0}, {"byteOffset", 8}, {"byteLength", 1 << 20}});
+             d["images"] = {
+                 {{"bufferView", d["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+         },
+         "image[0] runs past its buffer"},
+        {"buffer view index out of range", [](json& d) { d["accessors"][1]["bufferView"] = 99; },
+         "accessor 1 has a bad buffer view"},
+        {"accessor of 2^40 elements",
+         [](json& d) { d["accessors"][0]["count"] = std::uint64_t(1) << 40; },
+         "accessor 0 has too many elements"},
+        {"accessors that would take all memory together",
+         [](json& d) {
+             d["accessors"][0] = Accessor(-1, 5126, 1 << 20, "VEC3");
+             d["accessors"][1] = Accessor(-1, 5126, 1 << 20, "VEC3");
+         },
+         "more data than a model may hold"},
+        {"view past its buffer", [](json& d) { d["bufferViews"][0]["byteLength"] = 1 << 30; },
+         "runs past its buffer"},
+        {"accessor offset past its view",
+         [](json& d) { d["accessors"][0]["byteOffset"] = std::uint64_t(1) << 40; },
+         "accessor 0 reads past its buffer view"},
+        {"stride shorter than an element", [](json& d) { d["bufferViews"][0]["byteStride"] = 4; },
+         "stride"},
+        {"buffer named through \"..\"",
+         [this](json& d) {
+             d["buffers"][0]["uri"] = "../" + dir_.filename().string() + "/rig.bin";
+         },
+         "outside the model's folder"},
+        {"skeleton out of range", [](json& d) { d["skins"][0]["skeleton"] = 99; }, "bad skeleton"},
+        {"colours index out of range",
+         [](json& d) { d["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = 99; },
+         "bad colours"},
+        {"nodes nested 200 deep",
+         [](json& d) {
+             for (int i = 0; i < 200; ++i) {
+                 d["nodes"].back()["children"] = {d["nodes"].size()};
+                 d["nodes"].push_back({{"name", "Deeper"}});
+             }
+         },
+         "nodes nested deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,7 +385,14 @@ TEST_F(ModelImporterTest, BrokenFilesFailWithAReason) {
         EXPECT_NE(error.find("rig.gltf"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    // Written by hand: the JSON library's own writer would recurse that deep.
+    ModelImporter::ClearCache();
+    std::ofstream(dir_ / "deep.gltf")
+        << R"({"asset": {"version": "2.0"}, "extras": )" << std::string(100000, '[')
+        << std::string(100000, ']') << "}";
     std::string error;
+    EXPECT_FALSE(ModelImporter::Load("deep.gltf", dir_, &error));
+    EXPECT_NE(error.find("deep.gltf: nested deeper than 128 levels"), std::string::npos) << error;
     EXPECT_FALSE(ModelImporter::Load("missing.glb", dir_, &error));
     EXPECT_NE(error.find("no such model file"), std::string::npos);
 

@@ -205,6 +205,70 @@ TEST_F(PrefsOnDisk, WriteSurvivesSigkillRightAfterIt) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A purchase writes its coins and its rifle together: when the file refuses any of the values
+// (here a trigger refuses the rifle, as a full disk or a lock would refuse the commit), neither
+// the file nor memory keeps the other.
+TEST_F(PrefsOnDisk, SetIntsWritesAllOrNothing) {
+    ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+    PlayerPrefs::SetInt("Coins", 5000);
+    PlayerPrefs::Close();
+    MakeDatabase(File(),
+                 "CREATE TRIGGER refuse_gun2 BEFORE INSERT ON prefs WHEN NEW.key = 'Gun2' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+
+    EXPECT_TRUE(PlayerPrefs::SetInts({{"Coins", 3500}, {"Gun1", 1}}));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3500);
+    {
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::SetInts({{"Coins", 1000}, {"Gun2", 1}}));
+        EXPECT_TRUE(log.contains("refused"));
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3500);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Gun2"));
+    // The failed transaction left nothing open: the next single write still commits.
+    PlayerPrefs::SetInt("Gun3", 1);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3500);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gun1"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Gun2"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Gun3"), 1);
+}
+
+// Killed in the middle of a run of purchases, the file holds whole purchases only: every coin
+// spent has its item.
+TEST_F(PrefsOnDisk, SetIntsSurvivesSigkillMidRun) {
+    PlayerPrefs::Close();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            PlayerPrefs::Open(folder_);
+            for (int bought = PlayerPrefs::GetInt("Bought") + 1;; ++bought)
+                PlayerPrefs::SetInts({{"Coins", 1000000 - bought}, {"Bought", bought}});
+        }
+        usleep(20000 + 15000 * round);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+        ASSERT_FALSE(PlayerPrefs::Open(folder_).inMemory());
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins") + PlayerPrefs::GetInt("Bought"), 1000000);
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(PrefsInMemory, SetIntsWritesEveryValue) {
+    EXPECT_TRUE(PlayerPrefs::SetInts({{"Coins", 250}, {"Gun1", 1}}));
+    PlayerPrefs::SetString("Gun2", "x");
+    EXPECT_TRUE(PlayerPrefs::SetInts({{"Gun2", 1}}));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 250);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gun1"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gun2"), 1);
+}
+
 // Save moves everything from the WAL into prefs.db itself: a copy of that one file, taken
 // while the game still runs, holds the progress.
 TEST_F(PrefsOnDisk, SaveLeavesEverythingInTheMainFile) {

@@ -1,11 +1,18 @@
 // The frame's draw list: order, final colours and sizes, fills, and the OnGUI labels.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "UiFixture.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/GUI.hpp"
 #include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/SaveNotice.hpp"
 #include "engine/ui/Shadow.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -203,6 +210,36 @@ TEST_F(DrawListTest, OnGuiLabelsComeAfterTheCanvasesInScreenSpace) {
     Click({70, 475});
     Drawn();
     EXPECT_TRUE(label->clicked);
+}
+
+// While progress cannot reach a disk the screen says so, over the canvases; once it can the
+// notice goes.
+TEST_F(DrawListTest, SaveNoticeShowsWhileProgressCannotBeSaved) {
+    MakeImage("Panel", MakeCanvas("Canvas", 0), 0, 0, 800, 600);
+    auto noticeItems = [](const UiDrawList& list) {
+        int found = 0;
+        for (const auto& it : list.items)
+            for (const auto& run : it.runs) found += run.text == SaveNotice::kText;
+        return found;
+    };
+    EXPECT_EQ(noticeItems(Drawn()), 0);
+
+    const auto notAFolder =
+        std::filesystem::temp_directory_path() / ("longshot-notice-" + std::to_string(::getpid()));
+    std::ofstream(notAFolder) << "x";
+    {
+        LogCapture log;
+        EXPECT_TRUE(PlayerPrefs::Open(notAFolder).inMemory());
+    }
+    const UiDrawList& list = Drawn();
+    EXPECT_EQ(noticeItems(list), 1);
+    EXPECT_EQ(Sources(list).front(), "Panel") << "drawn after the canvases";
+    const Rect& at = list.items.back().rect;
+    EXPECT_GT(at.y, static_cast<float>(Screen::height) - 2.f * at.height) << "at the top";
+
+    PlayerPrefs::Close();
+    std::filesystem::remove(notAFolder);
+    EXPECT_EQ(noticeItems(Drawn()), 0);
 }
 
 }  // namespace
