@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/Content.hpp"
+#include "engine/content/SceneManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -33,7 +34,12 @@ void HuntLevelData::Reflect(engine::TypeBuilder<HuntLevelData>& t) {
 }
 
 void HuntLevelData::Awake() {
-    Apply(huntlevels::Load(table));
+    try {
+        Apply(huntlevels::Load(table));
+    } catch (const ContentError& e) {
+        // The level cannot be played as its data stands: the load fails with the line.
+        engine::SceneManager::ReportLoadFailure(e.what());
+    }
 }
 
 namespace {
@@ -103,8 +109,8 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
             a.Material(r.level, "StandredMaterial", r.StandredMaterial));
     }
 
-    // One template per level index, each a roster of the level's animals; the mission levels'
-    // animals come from their blocks, so their templates stay empty.
+    // One template per level index, each a roster of the level's animals; the animals of the
+    // mission levels after 45 come from their blocks, so their templates stay empty.
     GameObject* templates = levels->TargetsObject.get();
     if (!templates) a.Fail(level, "the level controller has no \"TargetsObject\"");
     templates->SetActive(false);  // templates never run
@@ -113,7 +119,7 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
             GameObject* templ = engine::Engine::Get().CreateGameObject(
                 fmt::format("Level {}", r.level), &templates->transform());
             auto* roster = templ->AddComponent<TargetRoster>();
-            if (r.level >= huntlevels::kFirstMissionLevel) continue;
+            if (r.level > huntlevels::kFirstMissionLevel) continue;
             for (const auto& herd : r.animals) {
                 roster->Kinds.emplace_back(a.Species(r.level, herd.species));
                 roster->Counts.push_back(herd.count);
@@ -134,6 +140,12 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
             mission->Targets_Root = MissionSpawnPoints;
             mission->Player_Root = MissionStartPoints;
             mission->Total_TargetCount = r.kills;
+            // Level 45 is the last the level controller spawns itself; its block only
+            // carries the count, or its animals would stand there twice.
+            if (r.level == huntlevels::kFirstMissionLevel) {
+                managers->levels.emplace_back(block);
+                continue;
+            }
             for (const auto& herd : r.animals) {
                 mission->TargetsObject.emplace_back(a.Species(r.level, herd.species));
                 mission->TargetCount.push_back(herd.count);
@@ -145,7 +157,7 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
 
     // The invariants of the chosen level: enough spawn points for its targets.
     const int targets = current.kills;
-    if (level < huntlevels::kFirstMissionLevel) {
+    if (level <= huntlevels::kFirstMissionLevel) {
         const int points = ChildCount(levels->Targets_Root);
         if (points < targets)
             a.Fail(level, fmt::format("{} targets but only {} spawn points under the level "

@@ -160,6 +160,19 @@ Table Read(const json& doc, const std::string& file) {
                 fmt::format("{}: {} {}: {} has {} levels, the table lists {}", file, Name(env),
                             std::min<int>(int(it->size()), want), Name(env), want, it->size()));
     }
+    // Levels 13 and 14 spawn copies of the templates of levels 0 and 1: one species, the same.
+    for (Environment env : {Environment::Forest, Environment::Snow, Environment::Desert}) {
+        const auto& rows = t.rows[int(env)];
+        for (int level : {13, 14}) {
+            const Row& r = rows[size_t(level)];
+            const Row& source = rows[size_t(level - 13)];
+            if (r.animals.size() != 1 || source.animals.size() != 1 ||
+                r.animals[0].species != source.animals[0].species)
+                RowReader{file, env, level}.Fail(fmt::format(
+                    "\"animals\" must be one species, that of level {} (its template serves both)",
+                    level - 13));
+        }
+    }
     // A level from 15 on takes its target count from a mission block: the block must hold
     // the same animals, or the level would spawn a count its briefing does not name.
     const auto& forest = t.rows[int(Environment::Forest)];

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
+#include "kits/bullettime/HitReceiver.hpp"
 
 LONGSHOT_COMPONENT(TargetRoster, engine::Behaviour)
 
@@ -17,7 +18,7 @@ int TargetRoster::KindFor(int k) const {
         if (k < Counts[kind]) return static_cast<int>(kind);
         k -= std::max(0, Counts[kind]);
     }
-    return -1;
+    return static_cast<int>(n) - 1;
 }
 
 engine::GameObject* TargetRoster::Fill(int k) {
@@ -27,5 +28,9 @@ engine::GameObject* TargetRoster::Fill(int k) {
     engine::GameObject* animal =
         engine::Instantiate(*Kinds[size_t(kind)], at.position(), at.rotation(), &at);
     animal->transform().SetAsFirstSibling();
+    // The animal, not this holder, is the target its zones damage (they look for the
+    // DamageManager on their root object when they start).
+    for (auto* zone : animal->GetComponentsInChildren<kits::HitReceiver>(true))
+        zone->RootObject = animal;
     return animal;
 }

@@ -19,6 +19,7 @@
 #include "menus/SettingPanel.hpp"
 #include "menus/StartImagecontroller.hpp"
 #include "shooting/BulletView.hpp"
+#include "menus/ModeSelection_KT1.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/bulletRayHit.hpp"
 #include "shooting/follow.hpp"
@@ -54,6 +55,7 @@ void ResetGameStatics() {
 
     DamageManager::KilledAnimal = 0;
     Guns_Selection_KT1::g_no = 0;
+    Guns_Selection_KT1::isnextClick = false;
     bulletRayHit::Bullet_hitted = false;
     bulletRayHit::Head_s = false;
     bulletRayHit::Body_s = false;
@@ -81,4 +83,5 @@ void ResetGameStatics() {
     AdvertConfig::analytics = false;
     Adscaller::instance = nullptr;
     FBEventHandler::instance = nullptr;
+    ModeSelection_KT1::inst = nullptr;
 }

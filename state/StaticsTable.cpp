@@ -47,6 +47,7 @@ void RegisterGameStatics() {
     LONGSHOT_STATIC(LevelSelection_KT1, AnimalName);
     LONGSHOT_STATIC(LevelSelection2_KT1, AnimalName);
     LONGSHOT_STATIC(Guns_Selection_KT1, g_no);
+    LONGSHOT_STATIC(Guns_Selection_KT1, isnextClick);
     LONGSHOT_STATIC(MainMenuScript_Kvo, index);
 
     LONGSHOT_STATIC(DamageManager, KilledAnimal);

@@ -98,6 +98,10 @@ void SceneManager::SetFailureHandler(std::function<void(const std::string&)> han
     g_onFailure = std::move(handler);
 }
 
+void SceneManager::ReportLoadFailure(const std::string& line) {
+    Fail(line);
+}
+
 json SceneManager::ParseScene(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         throw ContentError("scene \"" + name + "\": bad scene name");

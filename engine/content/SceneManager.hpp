@@ -56,6 +56,9 @@ class SceneManager : public EngineSystem {
 
     // What happens when a scheduled load fails (default: log the line and quit with code 1).
     static void SetFailureHandler(std::function<void(const std::string&)> handler);
+    // A component that finds, while the new scene wakes, that the scene cannot be played (its
+    // data breaks a rule) fails the load the same way, with its one line.
+    static void ReportLoadFailure(const std::string& line);
 
     void OnEndOfFrame() override;
 

@@ -212,7 +212,7 @@ TEST_F(HudFlow, NextAdvancesOrReturnsToTheMenu) {
         EXPECT_EQ(DamageManager::KilledAnimal, c.toMenu ? 3 : 0);
         Frames(1);
         if (c.toMenu) {
-            EXPECT_NE(loadFailure_.find("MainMenu_Kvo"), std::string::npos) << loadFailure_;
+            EXPECT_EQ(ActiveSceneName(), "MainMenu_Kvo") << loadFailure_;
         } else {
             EXPECT_TRUE(loadFailure_.empty()) << loadFailure_;
             EXPECT_EQ(ActiveSceneName(), kScene);
@@ -251,7 +251,7 @@ TEST_F(HudFlow, HomeGoesToTheMenuAndClearsTheKills) {
     EXPECT_EQ(DamageManager::KilledAnimal, 0);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
     Frames(1);
-    EXPECT_NE(loadFailure_.find("MainMenu_Kvo"), std::string::npos) << loadFailure_;
+    EXPECT_EQ(ActiveSceneName(), "MainMenu_Kvo") << loadFailure_;
 }
 
 // The window losing the focus or the app going to the background during play pauses the hunt
