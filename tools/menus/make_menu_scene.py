@@ -180,7 +180,7 @@ def exit_panel():
 def card(name, x, y, title, caption, color, on_click, locked, highlight="Border", lock_text=""):
     # Children: 0 lock veil, 1 title, 2 lock caption, 3 highlight (frame or glow).
     veil = obj("LockVeil", [stretch(), image([0.02, 0.03, 0.03, 0.62], raycast=False)], [
-        obj("Lock", [rt((1, 1), pos=(-12, -12), size=(52, 52)), image([1, 1, 1, 0.92], "textures/menu/lock.png", False)])],
+        obj("Lock", [rt((0.5, 1), pos=(0, -6), size=(44, 44), pivot=(0.5, 1)), image([1, 1, 1, 0.92], "textures/menu/lock.png", False)])],
         active=locked)
     if highlight == "Glow":
         mark = obj("Glow", [rt((0, 0), (1, 1), (0, 0), (60, 60)), image([0.55, 1, 0.35, 0.55], "textures/menu/glow.png", False)], active=False)
@@ -190,7 +190,7 @@ def card(name, x, y, title, caption, color, on_click, locked, highlight="Border"
                       {"type": "Button", "onClick": on_click}], [
         veil,
         label("Title", rt((0, 0), (1, 0), (0, 34), (-20, 50), (0.5, 0.5)), title, 30),
-        label("LockCaption", rt((0, 1), (1, 1), (0, -30), (-20, 36), (0.5, 0.5)), lock_text, 24, color=GOLD, active=locked),
+        label("LockCaption", rt((0, 1), (1, 1), (0, -66), (-20, 30), (0.5, 0.5)), lock_text, 24, color=GOLD, active=locked),
         mark,
     ])
 
