@@ -32,7 +32,7 @@ while IFS='|' read -r code text args; do
     failed=1
   fi
 done <<'EOS'
-2|--scene: no scene named "Nope" (one of: Sandbox, Boot, Range|--headless --scene Nope
+2|--scene: no scene named "Nope" (one of: Sandbox, MainMenu_Kvo, Boot, Range|--headless --scene Nope
 2|--scene needs a scene name|--headless --scene @empty
 2|--scene needs a scene name|--headless --scene
 2|--size takes WIDTHxHEIGHT, each 64..16384, got 0x0|--size 0x0
