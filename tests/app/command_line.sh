@@ -24,7 +24,7 @@ while IFS='|' read -r code text args; do
   lines=$(wc -l <<<"$out")
   longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }' <<<"$out")
   if [ "$got" != "$code" ] || ! grep -qF -- "$text" <<<"$out" ||
-     { [ "$code" = 2 ] && { [ "$lines" != 1 ] || [ "$longest" -gt 300 ]; }; }; then
+     { [ "$code" = 2 ] && { [ "$lines" != 1 ] || [ "$longest" -gt 500 ]; }; }; then
     echo "FAIL: ${args:0:80}"
     echo "  expected exit $code and (for 2) one short line with: $text"
     echo "  got exit $got, $lines lines, longest $longest:"

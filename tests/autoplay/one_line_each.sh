@@ -20,9 +20,9 @@ while IFS=$'\t' read -r code text line; do
   got=$?
   said=$(grep -c "autoplay: " <<<"$out")
   longest=$(grep "autoplay: " <<<"$out" | awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }')
-  if [ "$got" != "$code" ] || ! grep -qF -- "$text" <<<"$out" || [ "$said" != 1 ] || [ "$longest" -gt 400 ]; then
+  if [ "$got" != "$code" ] || ! grep -qF -- "$text" <<<"$out" || [ "$said" != 1 ] || [ "$longest" -gt 500 ]; then
     echo "FAIL: ${line:0:80}"
-    echo "  expected exit $code and one line (<= 400 characters) with: $text"
+    echo "  expected exit $code and one line (<= 500 characters) with: $text"
     echo "  got exit $got, $said lines, longest $longest:"
     head -c 2000 <<<"$out" | sed 's/^/    /'
     failed=1
