@@ -15,8 +15,8 @@
 
 namespace {
 
-using engine::Screen;
 using engine::Rect;
+using engine::Screen;
 using namespace menutest;
 
 struct Size {

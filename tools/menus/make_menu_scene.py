@@ -11,22 +11,15 @@ pixels on an 800 x 480 phone.
 Run from the repository root: python3 tools/menus/make_menu_scene.py"""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
 
 OUT = os.path.join("content", "scenes")
 
-# ---------------------------------------------------------------- look
-
-INK = [0.96, 0.95, 0.9, 1]
-MUTED = [0.78, 0.8, 0.74, 1]
-GOLD = [0.98, 0.78, 0.3, 1]
-DARK = [0.05, 0.08, 0.06, 0.86]
-PANEL = [0.07, 0.11, 0.08, 0.92]
-GREEN = [0.24, 0.5, 0.22, 1]
-GREEN_DEEP = [0.14, 0.3, 0.14, 1]
-RUST = [0.62, 0.28, 0.14, 1]
-SLATE = [0.2, 0.24, 0.22, 1]
-LOCKED = [0.16, 0.17, 0.17, 1]
-SHADE = "textures/menu/shade.png"
+from menu_widgets import (DARK, GOLD, GREEN, GREEN_DEEP, INK, MUTED, PANEL, RUST, SHADE, SLATE,  # noqa: E402
+                          button, call, coin_box, image, label, obj, panel, rt, set_active, stretch,
+                          toast)
 
 CANVAS = "Canvas"
 CTRL = "MenuController"
@@ -37,93 +30,8 @@ RIFLE_NAMES = ["Walnut Stalker", "Birch Sporter", "Olive Thumbhole", "Black Mark
                "Tan Longshot", "Heavy Thunder"]
 
 
-def rt(amin, amax=None, pos=(0, 0), size=(100, 100), pivot=None):
-    amax = amax if amax is not None else amin
-    if pivot is None:
-        pivot = [amin[0] if amin[0] == amax[0] else 0.5, amin[1] if amin[1] == amax[1] else 0.5]
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(margin=0):
-    return rt((0, 0), (1, 1), (0, 0), (-2 * margin, -2 * margin))
-
-
-def image(color, sprite=None, raycast=True, **extra):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = sprite
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
-
-
-def text(s, size=28, align="MiddleCenter", color=INK, bold=True, **extra):
-    c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    c.update(extra)
-    return c
-
-
-def shadow():
-    return {"type": "Shadow", "effectColor": [0, 0, 0, 0.6], "effectDistance": [2, -2]}
-
-
-def call(target, component, method, argument=None):
-    b = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        b["argument"] = argument
-    return b
-
-
-def set_active(target, on):
-    return {"target": target, "component": "GameObject", "method": "SetActive", "argument": on}
-
-
 def click():
     return call(CTRL, "MainMenuScript_Kvo", "ButtonClick")
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def button(name, layout, label, on_click, color=GREEN, size=30, children=None, active=True,
-           interactable=True, label_color=INK):
-    comps = [layout, image(color, SHADE), {"type": "Button", "onClick": on_click}]
-    if not interactable:
-        comps[-1]["interactable"] = False
-    kids = [obj("Label", [stretch(), text(label, size, color=label_color), shadow()])]
-    return obj(name, comps, kids + (children or []), active)
-
-
-def label(name, layout, s, size=28, align="MiddleCenter", color=INK, active=True, **extra):
-    return obj(name, [layout, text(s, size, align, color, **extra), shadow()], active=active)
-
-
-def panel(name, layout, color=PANEL, children=None, active=True, comps=()):
-    return obj(name, [layout, image(color)] + list(comps), children, active)
-
-
-def coin_box(name, layout, amount_text="$ 0"):
-    return panel(name, layout, DARK, [
-        obj("Coin", [rt((0, 0.5), pos=(12, 0), size=(44, 44)), image([1, 1, 1, 1], "textures/menu/coin.png", False)]),
-        label("Amount", rt((0, 0), (1, 1), (30, 0), (-60, 0)), amount_text, 32, "MiddleCenter", GOLD),
-    ])
-
-
-def toast(name, s, y=-28, color=RUST, width=700):
-    # Messages drop over the top of their screen, where they cover only its title.
-    return panel(name, rt((0.5, 1), pos=(0, y), size=(width, 72), pivot=(0.5, 1)), color, [
-        label("Text", stretch(10), s, 26)], active=False)
 
 
 # ---------------------------------------------------------------- main panel
@@ -180,7 +88,7 @@ def exit_panel():
 def card(name, x, y, title, caption, color, on_click, locked, highlight="Border", lock_text=""):
     # Children: 0 lock veil, 1 title, 2 lock caption, 3 highlight (frame or glow).
     veil = obj("LockVeil", [stretch(), image([0.02, 0.03, 0.03, 0.62], raycast=False)], [
-        obj("Lock", [rt((1, 1), pos=(-12, -12), size=(52, 52)), image([1, 1, 1, 0.92], "textures/menu/lock.png", False)])],
+        obj("Lock", [rt((0.5, 1), pos=(0, -6), size=(44, 44), pivot=(0.5, 1)), image([1, 1, 1, 0.92], "textures/menu/lock.png", False)])],
         active=locked)
     if highlight == "Glow":
         mark = obj("Glow", [rt((0, 0), (1, 1), (0, 0), (60, 60)), image([0.55, 1, 0.35, 0.55], "textures/menu/glow.png", False)], active=False)
@@ -190,7 +98,7 @@ def card(name, x, y, title, caption, color, on_click, locked, highlight="Border"
                       {"type": "Button", "onClick": on_click}], [
         veil,
         label("Title", rt((0, 0), (1, 0), (0, 34), (-20, 50), (0.5, 0.5)), title, 30),
-        label("LockCaption", rt((0, 1), (1, 1), (0, -30), (-20, 36), (0.5, 0.5)), lock_text, 24, color=GOLD, active=locked),
+        label("LockCaption", rt((0, 1), (1, 1), (0, -66), (-20, 30), (0.5, 0.5)), lock_text, 24, color=GOLD, active=locked),
         mark,
     ])
 
