@@ -75,12 +75,14 @@ void GamePlay_UI_Handler_KT1::Complete_level() {
         if (GoodJobText) GoodJobText->gameObject().SetActive(true);
         scheduleSuccess();
     } else if (n < 45) {
-        if (bulletRayHit::Head_s)
+        // A shot counts for the organ it crosses, so the brain (inside the head) is a head shot
+        // here, as the heart and lungs (inside the body) are body shots below.
+        if (bulletRayHit::Head_s || bulletRayHit::brain_s)
             scheduleSuccess();
         else
             scheduleFailure();
     } else {
-        if (bulletRayHit::Body_s)
+        if (bulletRayHit::Body_s || bulletRayHit::Heart_s || bulletRayHit::lung_s)
             scheduleSuccess();
         else
             scheduleFailure();
