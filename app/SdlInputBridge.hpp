@@ -7,5 +7,7 @@ namespace longshot {
 // Feeds one SDL event to engine::Input (keys, mouse, wheel, touches, game controllers, focus).
 // `scale` maps window points to drawable pixels on high-density screens.
 void FeedSdlEvent(const SDL_Event& e, float scaleX, float scaleY);
+// Keys, mouse, wheel, touches and pad sticks and buttons: what a player does, not the window.
+bool IsPlayerInput(const SDL_Event& e);
 
 }  // namespace longshot

@@ -13,9 +13,14 @@ namespace {
 
 class SdlGameWindow final : public GameWindow {
   public:
-    explicit SdlGameWindow(std::unique_ptr<engine::gl::WindowHost> host) : host_(std::move(host)) {
-        host_->SetEventCallback([this](const SDL_Event& e) {
+    SdlGameWindow(std::unique_ptr<engine::gl::WindowHost> host, bool scripted)
+        : host_(std::move(host)) {
+        // A script drives the game on its own: the pointer, keys and pads of the machine it runs
+        // on (an X server's pointer entering the new window, say) would make its result depend on
+        // when they arrive, so only the script's input counts. Window events still pass.
+        host_->SetEventCallback([this, scripted](const SDL_Event& e) {
             UpdateScreenSize();
+            if (scripted && IsPlayerInput(e)) return;
             glm::ivec2 win = host_->window().windowSize();
             float sx = win.x > 0
                            ? static_cast<float>(engine::Screen::width) / static_cast<float>(win.x)
@@ -66,7 +71,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(engine::Engine& engine, const Optio
     w.vsync = o.autoplay.empty() || o.realTime;
     auto host = engine::gl::WindowHost::Open(engine, w, &error);
     if (!host) return nullptr;
-    return std::make_unique<SdlGameWindow>(std::move(host));
+    return std::make_unique<SdlGameWindow>(std::move(host), !o.autoplay.empty() && !o.realTime);
 }
 
 }  // namespace longshot
