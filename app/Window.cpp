@@ -15,9 +15,10 @@ class SdlGameWindow final : public GameWindow {
   public:
     SdlGameWindow(std::unique_ptr<engine::gl::WindowHost> host, bool scripted)
         : host_(std::move(host)) {
-        // A script drives the game on its own: the pointer, keys and pads of the machine it runs
-        // on (an X server's pointer entering the new window, say) would make its result depend on
-        // when they arrive, so only the script's input counts. Window events still pass.
+        // A script drives the game on its own: the pointer, keys, pads and focus changes of the
+        // machine it runs on (an X server's pointer entering the new window, a focus change that
+        // releases every held key) would make its result depend on when they arrive, so only the
+        // script's input counts.
         host_->SetEventCallback([this, scripted](const SDL_Event& e) {
             UpdateScreenSize();
             if (scripted && IsPlayerInput(e)) return;
