@@ -12,16 +12,6 @@
 
 namespace engine::gl {
 
-// What every draw of one camera pass shares.
-struct GlBackend::PassContext {
-    const CameraPass* pass = nullptr;
-    glm::mat4 viewProj{1.0f};
-    glm::vec3 cameraPos{0.0f};
-    glm::vec3 cameraRight{1, 0, 0};
-    glm::vec3 cameraUp{0, 1, 0};
-    float viewHandedness = 1.0f;  // sign of the view matrix's determinant
-};
-
 namespace {
 
 struct ParticleInstance {
@@ -90,6 +80,7 @@ GlBackend::~GlBackend() {
     if (window_) window_->MakeCurrent();
     FreeTarget(scene_);
     for (Target& t : post_) FreeTarget(t);
+    FreeShadowMaps();
     GLuint vaos[] = {emptyVao_, particleVao_, trailVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     GLuint buffers[] = {instanceVbo_, particleQuadVbo_, particleVbo_, trailVbo_, uiVbo_, uiIbo_};
@@ -177,6 +168,8 @@ bool GlBackend::Init() {
     good &= Program("blur", "", shaders::kFullscreenVertex, shaders::kBlurFragment) != nullptr;
     good &= Program("focus", "", shaders::kFullscreenVertex, shaders::kFocusFragment) != nullptr;
     good &= Program("ui", "", shaders::kUiVertex, shaders::kUiFragment) != nullptr;
+    for (int variant = 0; variant < 4; ++variant)
+        good &= DepthProgram(variant & 1, variant & 2) != nullptr;
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) LogWarning("OpenGL error {:#x} while setting up the renderer", err);
     return good;
@@ -301,6 +294,7 @@ void GlBackend::SetCameraUniforms(GlProgram& p, const PassContext& ctx) {
                                                           : glm::vec3(0, -1, 0);
     p.Set("u_sunDir", sun);
     p.Set("u_sunColor", env.sunColor * env.sunIntensity);
+    SetShadowUniforms(p, ctx);
 }
 
 void GlBackend::DrawCamera(const CameraPass& pass) {
@@ -358,6 +352,11 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
         case CameraClear::Nothing:
             break;
     }
+    DrawShadows(ctx);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
     if (drawSky) DrawSky(ctx);
 
     // Opaque first in submission order, then everything blended from far to near.
@@ -504,23 +503,7 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
         p->Set("u_slopeBlend",
                glm::vec2(m.GetFloat("_SlopeStart", 0.25f), m.GetFloat("_SlopeEnd", 0.45f)));
     }
-    if (skinned) {
-        std::size_t count = std::min<std::size_t>(item.bones.size(), kMaxBones);
-        if (item.bones.size() > std::size_t(kMaxBones) && !boneWarning_) {
-            LogWarning("mesh '{}' has {} bones; only {} are skinned", mesh.name, item.bones.size(),
-                       kMaxBones);
-            boneWarning_ = true;
-        }
-        // Rows of each bone's affine part: vec4 row r = (m[0][r], m[1][r], m[2][r], m[3][r]).
-        std::vector<glm::vec4> rows(count * 3);
-        for (std::size_t b = 0; b < count; ++b) {
-            glm::mat4 t = glm::transpose(item.bones[b]);
-            rows[b * 3] = t[0];
-            rows[b * 3 + 1] = t[1];
-            rows[b * 3 + 2] = t[2];
-        }
-        glUniform4fv(p->Location("u_bones"), GLsizei(rows.size()), &rows[0][0]);
-    }
+    if (skinned) SetBones(*p, item);
 
     bool blended = m.transparent();
     glEnable(GL_DEPTH_TEST);
@@ -537,7 +520,31 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
         glFrontFace(handed < 0.0f ? GL_CW : GL_CCW);
     }
 
-    glBindVertexArray(gpu->vao);
+    DrawElements(*gpu, sub, item);
+    glFrontFace(GL_CCW);
+}
+
+void GlBackend::SetBones(GlProgram& p, const DrawItem& item) {
+    std::size_t count = std::min<std::size_t>(item.bones.size(), kMaxBones);
+    if (item.bones.size() > std::size_t(kMaxBones) && !boneWarning_) {
+        LogWarning("mesh '{}' has {} bones; only {} are skinned", item.mesh->name,
+                   item.bones.size(), kMaxBones);
+        boneWarning_ = true;
+    }
+    // Rows of each bone's affine part: vec4 row r = (m[0][r], m[1][r], m[2][r], m[3][r]).
+    std::vector<glm::vec4> rows(count * 3);
+    for (std::size_t b = 0; b < count; ++b) {
+        glm::mat4 t = glm::transpose(item.bones[b]);
+        rows[b * 3] = t[0];
+        rows[b * 3 + 1] = t[1];
+        rows[b * 3 + 2] = t[2];
+    }
+    glUniform4fv(p.Location("u_bones"), GLsizei(rows.size()), &rows[0][0]);
+}
+
+void GlBackend::DrawElements(const GlMesh& gpu, const SubMesh& sub, const DrawItem& item) {
+    bool instanced = !item.instances.empty();
+    glBindVertexArray(gpu.vao);
     const void* offset = reinterpret_cast<const void*>(std::size_t(sub.indexStart) * 4);
     if (instanced) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -550,7 +557,6 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
     } else {
         glDrawElements(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT, offset);
     }
-    glFrontFace(GL_CCW);
 }
 
 void GlBackend::DrawParticles(const PassContext& ctx, const ParticleBatch& batch) {

@@ -5,6 +5,7 @@
 #include "engine/gl/GlProgram.hpp"
 #include "engine/gl/GlResourceCache.hpp"
 #include "engine/gl/SdlWindow.hpp"
+#include "engine/gl/ShadowCascades.hpp"
 #include "engine/render/RenderBackend.hpp"
 
 #include <map>
@@ -49,7 +50,16 @@ class GlBackend : public RenderBackend {
         GLuint color = 0;  // texture
         GLuint depth = 0;  // renderbuffer (scene and first effect target only)
     };
-    struct PassContext;
+    // What every draw of one camera pass shares.
+    struct PassContext {
+        const CameraPass* pass = nullptr;
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 cameraPos{0.0f};
+        glm::vec3 cameraRight{1, 0, 0};
+        glm::vec3 cameraUp{0, 1, 0};
+        float viewHandedness = 1.0f;  // sign of the view matrix's determinant
+        ShadowCascades shadows;       // count 0: this pass draws no sun shadows
+    };
 
     bool Init();
     void EnsureTargets(glm::ivec2 size);
@@ -61,7 +71,16 @@ class GlBackend : public RenderBackend {
     void SetCameraUniforms(GlProgram& p, const PassContext& ctx);
     void BindTexture(int unit, const Texture* texture, GLenum target = GL_TEXTURE_2D);
     void DrawSky(const PassContext& ctx);
+    // Sun shadows (GlShadowPass.cpp): the cascades of this pass drawn into the shadow maps,
+    // and the uniforms that let lit surfaces read them.
+    void DrawShadows(PassContext& ctx);
+    void EnsureShadowMaps(int resolution, int layers);
+    void FreeShadowMaps();
+    void SetShadowUniforms(GlProgram& p, const PassContext& ctx);
+    GlProgram* DepthProgram(bool skinned, bool instanced);
     void DrawMesh(const PassContext& ctx, const DrawItem& item);
+    void SetBones(GlProgram& p, const DrawItem& item);
+    void DrawElements(const GlMesh& gpu, const SubMesh& sub, const DrawItem& item);
     void DrawParticles(const PassContext& ctx, const ParticleBatch& batch);
     void DrawTrail(const PassContext& ctx, const TrailStrip& trail);
     void ApplyEffects(const CameraPass& pass, const glm::ivec4& rect);
@@ -76,6 +95,9 @@ class GlBackend : public RenderBackend {
     glm::ivec2 size_{0};
     Target scene_;
     Target post_[3];
+    GLuint shadowTexture_ = 0;  // depth array, one layer per cascade
+    GLuint shadowFbo_ = 0;
+    int shadowResolution_ = 0, shadowLayers_ = 0;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;

@@ -87,11 +87,47 @@ vec3 applyFog(vec3 color, vec3 worldPos) {
     return mix(u_fogColor.rgb, color, mix(1.0, visibility, u_fogOn));
 }
 
-vec3 lighting(vec3 n) {
+// Sun shadows: one depth layer per cascade, nearest cascade first.
+uniform highp sampler2DArrayShadow u_shadowMap;
+uniform mat4 u_shadowMatrix[3];  // world to the layer's texture space (xy) and depth (z)
+uniform vec4 u_cascadeFar;       // view distance where each cascade ends
+uniform vec4 u_cascadeTexel;     // world size of one texel in each cascade
+uniform float u_shadowCount;     // cascades drawn this pass (0: no shadows)
+uniform float u_shadowTexel;     // one texel in texture space
+
+float cascadeShadow(int c, vec3 worldPos, vec3 n, float ndl) {
+    // Pushed along the normal by about a texel, more on grazing faces: no acne, no gap.
+    vec3 p = worldPos + n * u_cascadeTexel[c] * (1.0 + 1.5 * (1.0 - ndl));
+    vec4 s = u_shadowMatrix[c] * vec4(p, 1.0);
+    if (s.z >= 1.0) return 1.0;
+    // Nine bilinear taps make a soft edge about three texels wide.
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_shadowMap,
+                           vec4(s.xy + vec2(float(x), float(y)) * u_shadowTexel, float(c), s.z));
+    return sum / 9.0;
+}
+
+float sunShadow(vec3 worldPos, vec3 n, float ndl) {
+    int count = int(u_shadowCount + 0.5);
+    if (count == 0 || ndl <= 0.0) return 1.0;
+    float d = length(worldPos - u_cameraPos);
+    int c = 0;
+    if (d > u_cascadeFar.x) c = 1;
+    if (d > u_cascadeFar.y) c = 2;
+    if (c >= count) return 1.0;
+    float shadow = cascadeShadow(c, worldPos, n, ndl);
+    // The last cascade fades out toward its far end instead of stopping at a line.
+    float end = u_cascadeFar[count - 1];
+    return mix(shadow, 1.0, smoothstep(end * 0.85, end, d));
+}
+
+vec3 lightingAt(vec3 n, vec3 worldPos) {
     float sun = max(dot(n, -u_sunDir), 0.0);
     // A little more ambient from above than from below reads as sky light.
     vec3 ambient = u_ambient.rgb * (0.8 + 0.2 * n.y);
-    return ambient + u_sunColor.rgb * sun;
+    return ambient + u_sunColor.rgb * sun * sunShadow(worldPos, n, sun);
 }
 )";
 
@@ -155,13 +191,13 @@ void main() {
         albedo = mix(albedo, layer(u_layer2, 2), high);
         albedo = mix(albedo, layer(u_layer1, 1), steep);
     }
-    vec3 color = albedo * u_color.rgb * lighting(n);
+    vec3 color = albedo * u_color.rgb * lightingAt(n, v_worldPos);
     o_color = vec4(applyFog(color, v_worldPos), 1.0);
 #else
     vec4 base = sampleMesh(u_mainTex, v_uv) * u_color * v_color;
 #if defined(KIND_LIT) || defined(KIND_TRANSPARENT)
     if (base.a < u_cutoff) discard;
-    vec3 color = base.rgb * lighting(n) + u_emission.rgb;
+    vec3 color = base.rgb * lightingAt(n, v_worldPos) + u_emission.rgb;
     o_color = vec4(applyFog(color, v_worldPos), base.a);
 #elif defined(KIND_UNLIT)
     if (base.a < u_cutoff) discard;
@@ -178,6 +214,20 @@ void main() {
     o_color = vec4(mix(base.rgb, reflection, clamp(fresnel, 0.0, 1.0)), base.a);
 #endif
 #endif
+}
+)";
+
+// Shadow casters: depth only; alpha-tested leaves cut their shape out of the shadow.
+inline constexpr const char* kDepthFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_mainTex;
+uniform vec4 u_color;
+uniform float u_cutoff;
+layout(location = 0) out vec4 o_color;
+void main() {
+    if (u_cutoff > 0.0 && texture(u_mainTex, vec2(v_uv.x, 1.0 - v_uv.y)).a * u_color.a < u_cutoff)
+        discard;
+    o_color = vec4(1.0);
 }
 )";
 
