@@ -20,6 +20,7 @@ const char* UsageText() {
            "  --stats             print frame statistics\n"
            "  --fullscreen        start in full screen\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --quality LEVEL     low, medium or high (default high)\n"
            "  --help              this text\n";
 }
 
@@ -63,6 +64,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a number");
             if (!v || !number(v, o.seed)) return std::nullopt;
             o.seedGiven = true;
+        } else if (a == "--quality") {
+            const char* v = value("low, medium or high");
+            if (!v) return std::nullopt;
+            std::string_view q = v;
+            o.quality = q == "low" ? 0 : q == "medium" ? 1 : q == "high" ? 2 : -1;
+            if (o.quality < 0) {
+                error = "--quality: expected low, medium or high, got " + std::string(q);
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             const char* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;

@@ -47,8 +47,9 @@ class GlBackend : public RenderBackend {
   private:
     struct Target {
         GLuint fbo = 0;
-        GLuint color = 0;  // texture
-        GLuint depth = 0;  // renderbuffer (scene and first effect target only)
+        GLuint color = 0;        // texture
+        GLuint depth = 0;        // renderbuffer (scene and first effect target only)
+        GLuint colorBuffer = 0;  // multisampled targets: colour renderbuffer
     };
     // What every draw of one camera pass shares.
     struct PassContext {
@@ -65,6 +66,12 @@ class GlBackend : public RenderBackend {
     void EnsureTargets(glm::ivec2 size);
     void CreateTarget(Target& t, glm::ivec2 size, bool withDepth);
     void FreeTarget(Target& t);
+    void CreateMultisampleTarget(Target& t, glm::ivec2 size, int samples);
+    // MSAA samples of the quality level the context can give (0: none).
+    int WantedSamples() const;
+    // Where cameras and the UI draw: the multisampled frame, or the frame itself.
+    GLuint drawFbo() const { return sceneMs_.fbo ? sceneMs_.fbo : scene_.fbo; }
+    void ResolveFrame();
     GlProgram* MeshProgram(ShaderKind kind, bool skinned, bool instanced);
     GlProgram* Program(const std::string& key, const std::string& defines, const char* vertex,
                        const std::string& fragment);
@@ -80,10 +87,11 @@ class GlBackend : public RenderBackend {
     GlProgram* DepthProgram(bool skinned, bool instanced);
     void DrawMesh(const PassContext& ctx, const DrawItem& item);
     void SetBones(GlProgram& p, const DrawItem& item);
+    void SetWindUniforms(GlProgram& p, const Material& m);
     void DrawElements(const GlMesh& gpu, const SubMesh& sub, const DrawItem& item);
     void DrawParticles(const PassContext& ctx, const ParticleBatch& batch);
     void DrawTrail(const PassContext& ctx, const TrailStrip& trail);
-    void ApplyEffects(const CameraPass& pass, const glm::ivec4& rect);
+    void ApplyEffects(const CameraPass& pass, const glm::ivec4& rect, GLuint drawnInto);
     void DrawFullscreen();
     void SetBlend(bool on, bool additive = false);
 
@@ -94,6 +102,10 @@ class GlBackend : public RenderBackend {
     bool ok_ = false;
     glm::ivec2 size_{0};
     Target scene_;
+    Target sceneMs_, postMs_;  // multisampled frame and effect target (MSAA on)
+    int samples_ = 0;
+    float time_ = 0.0f;  // seconds of frames drawn, for wind and water
+    GLint maxSamples_ = 0;
     Target post_[3];
     GLuint shadowTexture_ = 0;  // depth array, one layer per cascade
     GLuint shadowFbo_ = 0;

@@ -131,6 +131,7 @@ void GlBackend::DrawShadows(PassContext& ctx) {
             p->Set("u_cutoff", m.GetFloat("_Cutoff", 0.0f));
             p->Set("u_mainTex", 0);
             BindTexture(0, m.mainTexture.get());
+            SetWindUniforms(*p, m);
             if (skinned) SetBones(*p, item);
             DrawElements(*gpu, sub, item);
             ++stats_.drawCalls;
