@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine::gl {
@@ -82,9 +83,20 @@ void GlBackend::DrawShadows(PassContext& ctx) {
     ctx.shadows = {};
     bool anyCaster = std::any_of(pass.items.begin(), pass.items.end(), CastsShadow);
     if (!anyCaster) return;
+    auto started = std::chrono::steady_clock::now();
     ShadowQuality quality = ShadowQualityFor(QualitySettings::GetQualityLevel());
     ShadowCascades cascades = FitCascades(pass.view, pass.environment.sunDirection, quality);
     if (cascades.count == 0) return;
+    // The engine's own part: which items each cascade draws (the rest is the driver's).
+    std::vector<std::size_t> casters[kMaxCascades];
+    for (int c = 0; c < cascades.count; ++c) {
+        const glm::mat4& vp = cascades.cascades[std::size_t(c)].viewProj;
+        for (std::size_t i = 0; i < pass.items.size(); ++i)
+            if (CastsShadow(pass.items[i]) && InCascade(pass.items[i], vp)) casters[c].push_back(i);
+    }
+    stats_.shadowMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     EnsureShadowMaps(quality.resolution, kMaxCascades);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -112,8 +124,8 @@ void GlBackend::DrawShadows(PassContext& ctx) {
             break;
         }
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (const DrawItem& item : pass.items) {
-            if (!CastsShadow(item) || !InCascade(item, cascade.viewProj)) continue;
+        for (std::size_t index : casters[c]) {
+            const DrawItem& item = pass.items[index];
             const Mesh& mesh = *item.mesh;
             SubMesh sub = mesh.submesh(item.submesh);
             const GlMesh* gpu = sub.indexCount ? cache_->Mesh(mesh) : nullptr;
