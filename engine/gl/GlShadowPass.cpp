@@ -23,11 +23,8 @@ bool CastsShadow(const DrawItem& item) {
     return k == ShaderKind::Lit && item.material->GetFloat("_NoShadow", 0.0f) < 0.5f;
 }
 
-// Whether the item's bounds reach into the cascade's box (clip space -1..1).
-bool InCascade(const DrawItem& item, const glm::mat4& viewProj) {
-    if (!item.instances.empty()) return true;  // groups of props spread over the ground
-    glm::mat4 m = viewProj * item.model;
-    const Bounds& b = item.mesh->bounds;
+// Whether a box in model space, seen through m, reaches into the cascade (clip -1..1).
+bool BoxInCascade(const Bounds& b, const glm::mat4& m, float padShare) {
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (int c = 0; c < 8; ++c) {
         glm::vec3 corner((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y,
@@ -36,10 +33,33 @@ bool InCascade(const DrawItem& item, const glm::mat4& viewProj) {
         lo = glm::min(lo, glm::vec3(p));
         hi = glm::max(hi, glm::vec3(p));
     }
-    // Skinned animals move away from their bind pose: a little room.
-    float pad = item.bones.empty() ? 0.0f : 0.5f * (hi.x - lo.x);
+    float pad = padShare * (hi.x - lo.x);
     return hi.x >= -1.0f - pad && lo.x <= 1.0f + pad && hi.y >= -1.0f - pad && lo.y <= 1.0f + pad &&
            hi.z >= -1.0f && lo.z <= 1.0f;
+}
+
+// Whether the item reaches into the cascade. Small things (grass, pebbles) throw a shadow
+// only in the nearest cascade: further out it would be under a texel and cost a draw.
+bool InCascade(const DrawItem& item, const ShadowCascade& cascade, bool nearest) {
+    const Bounds& b = item.mesh->bounds;
+    glm::vec3 scale(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                    glm::length(glm::vec3(item.model[2])));
+    float size = glm::length(b.size() * scale);
+    if (!nearest && size < 1.5f) return false;
+    if (item.instances.empty())
+        // Skinned animals move away from their bind pose: a little room.
+        return BoxInCascade(b, cascade.viewProj * item.model, item.bones.empty() ? 0.0f : 0.5f);
+    // A group of props: the box around every copy's place, grown by one copy's size.
+    Bounds places{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (const glm::mat4& instance : item.instances) {
+        glm::vec3 at(instance[3]);
+        places.min = glm::min(places.min, at);
+        places.max = glm::max(places.max, at);
+    }
+    float reach = glm::length(b.size()) + glm::length(glm::max(glm::abs(b.min), glm::abs(b.max)));
+    places.min -= glm::vec3(reach);
+    places.max += glm::vec3(reach);
+    return BoxInCascade(places, cascade.viewProj * item.model, 0.0f);
 }
 
 }  // namespace
@@ -90,9 +110,10 @@ void GlBackend::DrawShadows(PassContext& ctx) {
     // The engine's own part: which items each cascade draws (the rest is the driver's).
     std::vector<std::size_t> casters[kMaxCascades];
     for (int c = 0; c < cascades.count; ++c) {
-        const glm::mat4& vp = cascades.cascades[std::size_t(c)].viewProj;
+        const ShadowCascade& cascade = cascades.cascades[std::size_t(c)];
         for (std::size_t i = 0; i < pass.items.size(); ++i)
-            if (CastsShadow(pass.items[i]) && InCascade(pass.items[i], vp)) casters[c].push_back(i);
+            if (CastsShadow(pass.items[i]) && InCascade(pass.items[i], cascade, c == 0))
+                casters[c].push_back(i);
     }
     stats_.shadowMs +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
