@@ -102,6 +102,8 @@ int RunApp(int argc, char** argv) {
             ? static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
             : 1u);
 
+    if (o.quality >= 0) engine::QualitySettings::SetQualityLevel(o.quality);
+
     int code = 0;
     {
         engine::Engine engine;

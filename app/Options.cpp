@@ -26,6 +26,7 @@ std::string UsageText(const std::vector<std::string>& build,
         "  --stats             print frame statistics\n"
         "  --fullscreen        start in full screen\n"
         "  --size WxH          window size (default 1280x720)\n"
+        "  --quality LEVEL     low, medium or high (default high)\n"
         "  --help              this text\n"
         "\n"
         "scenes of the build (--scene NAME; the game starts on the first):\n";
@@ -92,6 +93,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("a whole number");
             if (!v || !number(v, o.seed, "a whole number 0 or more")) return std::nullopt;
             o.seedGiven = true;
+        } else if (a == "--quality") {
+            const char* v = value("low, medium or high");
+            if (!v) return std::nullopt;
+            std::string_view q = v;
+            o.quality = q == "low" ? 0 : q == "medium" ? 1 : q == "high" ? 2 : -1;
+            if (o.quality < 0) {
+                error = "--quality: expected low, medium or high, got " + std::string(q);
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             const char* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;

@@ -16,6 +16,7 @@ struct Options {
     int frames = -1;  // -1: until quit
     int width = 1280;
     int height = 720;
+    int quality = -1;  // QualitySettings level; -1 keeps the engine's
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string scene;

@@ -1,5 +1,6 @@
 #include "engine/gl/GlBackend.hpp"
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/gl/GlShaderSources.hpp"
 #include "engine/gl/Screenshot.hpp"
@@ -11,16 +12,6 @@
 #include <cstring>
 
 namespace engine::gl {
-
-// What every draw of one camera pass shares.
-struct GlBackend::PassContext {
-    const CameraPass* pass = nullptr;
-    glm::mat4 viewProj{1.0f};
-    glm::vec3 cameraPos{0.0f};
-    glm::vec3 cameraRight{1, 0, 0};
-    glm::vec3 cameraUp{0, 1, 0};
-    float viewHandedness = 1.0f;  // sign of the view matrix's determinant
-};
 
 namespace {
 
@@ -89,7 +80,10 @@ GlBackend::GlBackend(SdlWindow* window) : window_(window) {
 GlBackend::~GlBackend() {
     if (window_) window_->MakeCurrent();
     FreeTarget(scene_);
+    FreeTarget(sceneMs_);
+    FreeTarget(postMs_);
     for (Target& t : post_) FreeTarget(t);
+    FreeShadowMaps();
     GLuint vaos[] = {emptyVao_, particleVao_, trailVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     GLuint buffers[] = {instanceVbo_, particleQuadVbo_, particleVbo_, trailVbo_, uiVbo_, uiIbo_};
@@ -112,6 +106,7 @@ bool GlBackend::Init() {
     blackCube_->mipmaps = false;
     if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
 
@@ -177,6 +172,8 @@ bool GlBackend::Init() {
     good &= Program("blur", "", shaders::kFullscreenVertex, shaders::kBlurFragment) != nullptr;
     good &= Program("focus", "", shaders::kFullscreenVertex, shaders::kFocusFragment) != nullptr;
     good &= Program("ui", "", shaders::kUiVertex, shaders::kUiFragment) != nullptr;
+    for (int variant = 0; variant < 4; ++variant)
+        good &= DepthProgram(variant & 1, variant & 2) != nullptr;
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) LogWarning("OpenGL error {:#x} while setting up the renderer", err);
     return good;
@@ -241,25 +238,71 @@ void GlBackend::FreeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.colorBuffer) glDeleteRenderbuffers(1, &t.colorBuffer);
     t = Target{};
 }
 
+void GlBackend::CreateMultisampleTarget(Target& t, glm::ivec2 size, int samples) {
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorBuffer);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        LogWarning("{}x MSAA target incomplete ({:#x}); drawing without it", samples, status);
+        FreeTarget(t);
+    }
+}
+
+int GlBackend::WantedSamples() const {
+    static constexpr int kSamples[] = {0, 2, 4};  // low, medium, high
+    int wanted = kSamples[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)];
+    wanted = std::min(wanted, maxSamples_);
+    return wanted >= 2 ? wanted : 0;
+}
+
 void GlBackend::EnsureTargets(glm::ivec2 size) {
-    if (size == size_ && scene_.fbo) return;
+    int samples = WantedSamples();
+    if (size == size_ && scene_.fbo && samples == samples_) return;
     FreeTarget(scene_);
+    FreeTarget(sceneMs_);
+    FreeTarget(postMs_);
     CreateTarget(scene_, size, true);
+    samples_ = 0;
+    if (samples > 0) {
+        CreateMultisampleTarget(sceneMs_, size, samples);
+        if (sceneMs_.fbo) samples_ = samples;
+    }
     // The effect targets are made on first use.
     for (Target& t : post_) FreeTarget(t);
     size_ = size;
 }
 
+void GlBackend::ResolveFrame() {
+    if (!sceneMs_.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMs_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+}
+
 void GlBackend::BeginFrame(glm::ivec2 size) {
     StartStats();
+    // Wind and ripples run on frames, so a screenshot of frame N is the same every run.
+    time_ = float(stats_.frame % 216000) / 60.0f;
     if (window_) window_->MakeCurrent();
     size = glm::max(size, glm::ivec2(1));
     cache_->CollectReleased();
     EnsureTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -301,6 +344,7 @@ void GlBackend::SetCameraUniforms(GlProgram& p, const PassContext& ctx) {
                                                           : glm::vec3(0, -1, 0);
     p.Set("u_sunDir", sun);
     p.Set("u_sunColor", env.sunColor * env.sunIntensity);
+    SetShadowUniforms(p, ctx);
 }
 
 void GlBackend::DrawCamera(const CameraPass& pass) {
@@ -318,17 +362,19 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
     ctx.viewHandedness = glm::determinant(glm::mat3(v)) < 0.0f ? -1.0f : 1.0f;
 
     bool effects = !pass.effects.empty();
-    GLuint target = scene_.fbo;
+    GLuint target = drawFbo();
     if (effects) {
         if (!post_[0].fbo) {
             CreateTarget(post_[0], size_, true);
             CreateTarget(post_[1], size_, false);
             CreateTarget(post_[2], size_, false);
         }
-        target = post_[0].fbo;
+        // With MSAA the pass is drawn multisampled and resolved before its effects run.
+        if (samples_ > 0 && !postMs_.fbo) CreateMultisampleTarget(postMs_, size_, samples_);
+        target = postMs_.fbo ? postMs_.fbo : post_[0].fbo;
         // A camera that keeps what is below it starts from the frame drawn so far.
         if (pass.view.clear == CameraClear::Depth || pass.view.clear == CameraClear::Nothing) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
             GLbitfield bits = GL_COLOR_BUFFER_BIT;
             if (pass.view.clear == CameraClear::Nothing) bits |= GL_DEPTH_BUFFER_BIT;
@@ -358,6 +404,11 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
         case CameraClear::Nothing:
             break;
     }
+    DrawShadows(ctx);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
     if (drawSky) DrawSky(ctx);
 
     // Opaque first in submission order, then everything blended from far to near.
@@ -402,7 +453,16 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
     SetBlend(false);
 
-    if (effects) ApplyEffects(pass, rect);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    if (effects) {
+        if (target != post_[0].fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, post_[0].fbo);
+            glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y,
+                              rect.x + rect.z, rect.y + rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        ApplyEffects(pass, rect, target);
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
@@ -468,6 +528,29 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
     p->Set("u_rim", m.GetFloat("_Rim", m.shader == ShaderKind::Emissive ? 1.0f : 0.0f));
     p->Set("u_mainTex", 0);
     BindTexture(0, m.mainTexture.get());
+    SetWindUniforms(*p, m);
+    if (m.shader == ShaderKind::Transparent) {
+        const RenderEnvironment& env = ctx.pass->environment;
+        bool water = m.GetFloat("_Water", 0.0f) >= 0.5f;
+        p->Set("u_water", water ? 1.0f : 0.0f);
+        p->Set("u_waterTime", time_);
+        std::shared_ptr<Texture> cube;
+        glm::vec4 zenith{0.32f, 0.52f, 0.82f, 1.0f}, horizon{0.78f, 0.84f, 0.90f, 1.0f};
+        if (water && env.skybox) {
+            cube = env.skybox->GetTexture("_Cube");
+            if (!cube && env.skybox->mainTexture && env.skybox->mainTexture->cube)
+                cube = env.skybox->mainTexture;
+            zenith = env.skybox->GetColor("_SkyColor", zenith);
+            horizon = env.skybox->GetColor("_HorizonColor", horizon);
+        }
+        if (env.fog) horizon = glm::mix(horizon, env.fogColor, 0.5f);
+        p->Set("u_skyZenith", zenith);
+        p->Set("u_skyHorizon", horizon);
+        p->Set("u_cube", 1);
+        BindTexture(1, cube.get(), GL_TEXTURE_CUBE_MAP);
+        p->Set("u_hasCube", cube && cube->cube ? 1.0f : 0.0f);
+        p->Set("u_cubeBasis", cubeBasis_);
+    }
     if (m.shader == ShaderKind::ScopeLens) {
         std::shared_ptr<Texture> cube = m.GetTexture("_Cube");
         p->Set("u_cube", 1);
@@ -504,25 +587,16 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
         p->Set("u_slopeBlend",
                glm::vec2(m.GetFloat("_SlopeStart", 0.25f), m.GetFloat("_SlopeEnd", 0.45f)));
     }
-    if (skinned) {
-        std::size_t count = std::min<std::size_t>(item.bones.size(), kMaxBones);
-        if (item.bones.size() > std::size_t(kMaxBones) && !boneWarning_) {
-            LogWarning("mesh '{}' has {} bones; only {} are skinned", mesh.name, item.bones.size(),
-                       kMaxBones);
-            boneWarning_ = true;
-        }
-        // Rows of each bone's affine part: vec4 row r = (m[0][r], m[1][r], m[2][r], m[3][r]).
-        std::vector<glm::vec4> rows(count * 3);
-        for (std::size_t b = 0; b < count; ++b) {
-            glm::mat4 t = glm::transpose(item.bones[b]);
-            rows[b * 3] = t[0];
-            rows[b * 3 + 1] = t[1];
-            rows[b * 3 + 2] = t[2];
-        }
-        glUniform4fv(p->Location("u_bones"), GLsizei(rows.size()), &rows[0][0]);
-    }
+    if (skinned) SetBones(*p, item);
 
     bool blended = m.transparent();
+    // Leaf cards: with MSAA their cut edge becomes coverage, smooth instead of stair-stepped.
+    bool coverage = samples_ > 0 && !blended && m.GetFloat("_Cutoff", 0.0f) > 0.0f;
+    p->Set("u_alphaToCoverage", coverage ? 1.0f : 0.0f);
+    if (coverage)
+        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    else
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(blended ? GL_FALSE : GL_TRUE);
@@ -537,7 +611,38 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
         glFrontFace(handed < 0.0f ? GL_CW : GL_CCW);
     }
 
-    glBindVertexArray(gpu->vao);
+    DrawElements(*gpu, sub, item);
+    glFrontFace(GL_CCW);
+}
+
+void GlBackend::SetWindUniforms(GlProgram& p, const Material& m) {
+    // Alpha-cut materials are the grass and leaves: they sway unless told otherwise.
+    float fallback = m.GetFloat("_Cutoff", 0.0f) > 0.0f ? 0.03f : 0.0f;
+    p.Set("u_time", time_);
+    p.Set("u_wind", std::max(m.GetFloat("_Wind", fallback), 0.0f));
+}
+
+void GlBackend::SetBones(GlProgram& p, const DrawItem& item) {
+    std::size_t count = std::min<std::size_t>(item.bones.size(), kMaxBones);
+    if (item.bones.size() > std::size_t(kMaxBones) && !boneWarning_) {
+        LogWarning("mesh '{}' has {} bones; only {} are skinned", item.mesh->name,
+                   item.bones.size(), kMaxBones);
+        boneWarning_ = true;
+    }
+    // Rows of each bone's affine part: vec4 row r = (m[0][r], m[1][r], m[2][r], m[3][r]).
+    std::vector<glm::vec4> rows(count * 3);
+    for (std::size_t b = 0; b < count; ++b) {
+        glm::mat4 t = glm::transpose(item.bones[b]);
+        rows[b * 3] = t[0];
+        rows[b * 3 + 1] = t[1];
+        rows[b * 3 + 2] = t[2];
+    }
+    glUniform4fv(p.Location("u_bones"), GLsizei(rows.size()), &rows[0][0]);
+}
+
+void GlBackend::DrawElements(const GlMesh& gpu, const SubMesh& sub, const DrawItem& item) {
+    bool instanced = !item.instances.empty();
+    glBindVertexArray(gpu.vao);
     const void* offset = reinterpret_cast<const void*>(std::size_t(sub.indexStart) * 4);
     if (instanced) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -550,7 +655,6 @@ void GlBackend::DrawMesh(const PassContext& ctx, const DrawItem& item) {
     } else {
         glDrawElements(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT, offset);
     }
-    glFrontFace(GL_CCW);
 }
 
 void GlBackend::DrawParticles(const PassContext& ctx, const ParticleBatch& batch) {
@@ -620,7 +724,7 @@ void GlBackend::DrawTrail(const PassContext& ctx, const TrailStrip& trail) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(verts.size()));
 }
 
-void GlBackend::ApplyEffects(const CameraPass& pass, const glm::ivec4& rect) {
+void GlBackend::ApplyEffects(const CameraPass& pass, const glm::ivec4& rect, GLuint drawnInto) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -679,14 +783,27 @@ void GlBackend::ApplyEffects(const CameraPass& pass, const glm::ivec4& rect) {
         }
     }
     // The finished picture goes back into the frame, with the pass's depth for later cameras.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, post_[current].fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
-    glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y,
-                      rect.x + rect.z, rect.y + rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, post_[0].fbo);
+    if (sceneMs_.fbo) {
+        // A blit may not write a multisampled frame (GLES 3): the picture is drawn into it.
+        GlProgram* copy = programs_["copy"].get();
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneMs_.fbo);
+        if (copy) {
+            copy->Use();
+            bindSource(*copy, "u_source", 0, current);
+            copy->Set("u_rect", uvRect);
+            DrawFullscreen();
+        }
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, post_[current].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+        glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y,
+                          rect.x + rect.z, rect.y + rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawnInto);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo());
     glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y,
                       rect.x + rect.z, rect.y + rect.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
     glDepthMask(GL_TRUE);
 }
 
@@ -716,7 +833,7 @@ void GlBackend::DrawUi(const ImDrawData* data) {
         }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
     glViewport(0, 0, fbW, fbH);
     SetBlend(true);
     glDisable(GL_CULL_FACE);
@@ -778,6 +895,7 @@ void GlBackend::RequestScreenshot(std::string path) {
 }
 
 void GlBackend::EndFrame() {
+    ResolveFrame();
     if (!screenshotPath_.empty()) {
         std::string error;
         if (WritePng(ReadPixels(), screenshotPath_, &error)) {
@@ -795,7 +913,7 @@ void GlBackend::EndFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, out.x, out.y, GL_COLOR_BUFFER_BIT,
                           out == size_ ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
         window_->Swap();
     } else {
         // Offscreen: let the frame finish so the time measured is the frame's.
@@ -825,7 +943,7 @@ Image GlBackend::ReadPixels() {
     for (int y = 0; y < size_.y; ++y)
         std::memcpy(&img.rgba[std::size_t(y) * row], &raw[std::size_t(size_.y - 1 - y) * row], row);
     for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
     return img;
 }
 

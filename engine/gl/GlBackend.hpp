@@ -5,6 +5,7 @@
 #include "engine/gl/GlProgram.hpp"
 #include "engine/gl/GlResourceCache.hpp"
 #include "engine/gl/SdlWindow.hpp"
+#include "engine/gl/ShadowCascades.hpp"
 #include "engine/render/RenderBackend.hpp"
 
 #include <map>
@@ -46,25 +47,51 @@ class GlBackend : public RenderBackend {
   private:
     struct Target {
         GLuint fbo = 0;
-        GLuint color = 0;  // texture
-        GLuint depth = 0;  // renderbuffer (scene and first effect target only)
+        GLuint color = 0;        // texture
+        GLuint depth = 0;        // renderbuffer (scene and first effect target only)
+        GLuint colorBuffer = 0;  // multisampled targets: colour renderbuffer
     };
-    struct PassContext;
+    // What every draw of one camera pass shares.
+    struct PassContext {
+        const CameraPass* pass = nullptr;
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 cameraPos{0.0f};
+        glm::vec3 cameraRight{1, 0, 0};
+        glm::vec3 cameraUp{0, 1, 0};
+        float viewHandedness = 1.0f;  // sign of the view matrix's determinant
+        ShadowCascades shadows;       // count 0: this pass draws no sun shadows
+    };
 
     bool Init();
     void EnsureTargets(glm::ivec2 size);
     void CreateTarget(Target& t, glm::ivec2 size, bool withDepth);
     void FreeTarget(Target& t);
+    void CreateMultisampleTarget(Target& t, glm::ivec2 size, int samples);
+    // MSAA samples of the quality level the context can give (0: none).
+    int WantedSamples() const;
+    // Where cameras and the UI draw: the multisampled frame, or the frame itself.
+    GLuint drawFbo() const { return sceneMs_.fbo ? sceneMs_.fbo : scene_.fbo; }
+    void ResolveFrame();
     GlProgram* MeshProgram(ShaderKind kind, bool skinned, bool instanced);
     GlProgram* Program(const std::string& key, const std::string& defines, const char* vertex,
                        const std::string& fragment);
     void SetCameraUniforms(GlProgram& p, const PassContext& ctx);
     void BindTexture(int unit, const Texture* texture, GLenum target = GL_TEXTURE_2D);
     void DrawSky(const PassContext& ctx);
+    // Sun shadows (GlShadowPass.cpp): the cascades of this pass drawn into the shadow maps,
+    // and the uniforms that let lit surfaces read them.
+    void DrawShadows(PassContext& ctx);
+    void EnsureShadowMaps(int resolution, int layers);
+    void FreeShadowMaps();
+    void SetShadowUniforms(GlProgram& p, const PassContext& ctx);
+    GlProgram* DepthProgram(bool skinned, bool instanced);
     void DrawMesh(const PassContext& ctx, const DrawItem& item);
+    void SetBones(GlProgram& p, const DrawItem& item);
+    void SetWindUniforms(GlProgram& p, const Material& m);
+    void DrawElements(const GlMesh& gpu, const SubMesh& sub, const DrawItem& item);
     void DrawParticles(const PassContext& ctx, const ParticleBatch& batch);
     void DrawTrail(const PassContext& ctx, const TrailStrip& trail);
-    void ApplyEffects(const CameraPass& pass, const glm::ivec4& rect);
+    void ApplyEffects(const CameraPass& pass, const glm::ivec4& rect, GLuint drawnInto);
     void DrawFullscreen();
     void SetBlend(bool on, bool additive = false);
 
@@ -75,7 +102,14 @@ class GlBackend : public RenderBackend {
     bool ok_ = false;
     glm::ivec2 size_{0};
     Target scene_;
+    Target sceneMs_, postMs_;  // multisampled frame and effect target (MSAA on)
+    int samples_ = 0;
+    float time_ = 0.0f;  // seconds of frames drawn, for wind and water
+    GLint maxSamples_ = 0;
     Target post_[3];
+    GLuint shadowTexture_ = 0;  // depth array, one layer per cascade
+    GLuint shadowFbo_ = 0;
+    int shadowResolution_ = 0, shadowLayers_ = 0;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;

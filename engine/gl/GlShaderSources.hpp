@@ -20,6 +20,8 @@ layout(location = 9) in vec4 a_instance3;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform vec4 u_uvTransform;  // xy scale, zw offset
+uniform float u_time;        // seconds, for wind
+uniform float u_wind;        // sway of foliage in metres per metre of height (0: rigid)
 #ifdef SKINNED
 // Three rows of each bone's affine matrix: 64 bones in 192 vectors fit GLES 3's minimum.
 uniform vec4 u_bones[192];
@@ -57,6 +59,17 @@ void main() {
     model = u_model * mat4(a_instance0, a_instance1, a_instance2, a_instance3);
 #endif
     vec4 world = model * pos;
+    if (u_wind > 0.0) {
+        // Grass and leaves sway with their height above the plant's root; each plant has its
+        // own phase from where it stands, and gusts come and go over the field.
+        vec3 root = model[3].xyz;
+        float height = max(world.y - root.y, 0.0);
+        float phase = dot(root.xz, vec2(0.37, 0.21));
+        float gust = 0.6 + 0.4 * sin(u_time * 0.7 + root.x * 0.05);
+        vec2 sway = vec2(sin(u_time * 1.9 + phase), cos(u_time * 1.3 + phase * 1.7)) * 0.5 +
+                    vec2(sin(u_time * 4.1 + phase * 3.0 + world.y)) * 0.15;
+        world.xz += sway * u_wind * gust * height;
+    }
     v_worldPos = world.xyz;
     v_normal = mat3(model) * nrm.xyz;
     v_rawUv = a_uv;
@@ -87,11 +100,58 @@ vec3 applyFog(vec3 color, vec3 worldPos) {
     return mix(u_fogColor.rgb, color, mix(1.0, visibility, u_fogOn));
 }
 
-vec3 lighting(vec3 n) {
+// Sun shadows: one depth layer per cascade, nearest cascade first.
+uniform highp sampler2DArrayShadow u_shadowMap;
+uniform mat4 u_shadowMatrix[3];  // world to the layer's texture space (xy) and depth (z)
+uniform vec4 u_cascadeFar;       // view distance where each cascade ends
+uniform vec4 u_cascadeTexel;     // world size of one texel in each cascade
+uniform float u_shadowCount;     // cascades drawn this pass (0: no shadows)
+uniform float u_shadowTexel;     // one texel in texture space
+
+float cascadeShadow(int c, vec3 worldPos, vec3 n, float ndl) {
+    // Pushed along the normal by about a texel, more on grazing faces: no acne, no gap.
+    vec3 p = worldPos + n * u_cascadeTexel[c] * (1.0 + 1.5 * (1.0 - ndl));
+    vec4 s = u_shadowMatrix[c] * vec4(p, 1.0);
+    if (s.z >= 1.0) return 1.0;
+    // Nine bilinear taps make a soft edge about three texels wide.
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_shadowMap,
+                           vec4(s.xy + vec2(float(x), float(y)) * u_shadowTexel, float(c), s.z));
+    return sum / 9.0;
+}
+
+float sunShadow(vec3 worldPos, vec3 n, float ndl) {
+    int count = int(u_shadowCount + 0.5);
+    if (count == 0 || ndl <= 0.0) return 1.0;
+    float d = length(worldPos - u_cameraPos);
+    int c = 0;
+    if (d > u_cascadeFar.x) c = 1;
+    if (d > u_cascadeFar.y) c = 2;
+    if (c >= count) return 1.0;
+    float shadow = cascadeShadow(c, worldPos, n, ndl);
+    // The last cascade fades out toward its far end instead of stopping at a line.
+    float end = u_cascadeFar[count - 1];
+    return mix(shadow, 1.0, smoothstep(end * 0.85, end, d));
+}
+
+// Light is added up in linear terms and rolled off by a filmic curve, so sunlit faces keep
+// their colour instead of clipping to white, and shade falls off as it does outdoors.
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 filmic(vec3 x) {
+    x *= 1.1;  // exposure: mid-grey in sun reads as it did before the curve
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+// A sunlit surface of this colour (display values), ready for the screen.
+vec3 shade(vec3 albedo, vec3 n, vec3 worldPos) {
     float sun = max(dot(n, -u_sunDir), 0.0);
     // A little more ambient from above than from below reads as sky light.
-    vec3 ambient = u_ambient.rgb * (0.8 + 0.2 * n.y);
-    return ambient + u_sunColor.rgb * sun;
+    vec3 ambient = toLinear(u_ambient.rgb) * (0.8 + 0.2 * n.y);
+    vec3 light = ambient + toLinear(u_sunColor.rgb) * sun * sunShadow(worldPos, n, sun);
+    return toDisplay(filmic(toLinear(albedo) * light));
 }
 )";
 
@@ -108,11 +168,51 @@ uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform sampler2D u_mainTex;
 uniform float u_cutoff;
+uniform float u_alphaToCoverage;
 uniform float u_rim;
 uniform samplerCube u_cube;
 uniform float u_hasCube;
 uniform float u_reflectivity;
 uniform mat3 u_cubeBasis;
+#ifdef KIND_TRANSPARENT
+uniform float u_water;        // 1: a water surface (ripple, fresnel, sky reflection)
+uniform float u_waterTime;
+uniform vec4 u_skyZenith;     // the scene sky's colours, for what the water mirrors
+uniform vec4 u_skyHorizon;
+
+// A slope field of small wind waves: a few crossing trains, summed as a normal map would be.
+vec3 rippleNormal(vec2 p, float t) {
+    vec2 slope = vec2(0.0);
+    vec2 dirs[4] = vec2[4](vec2(1.0, 0.2), vec2(-0.4, 1.0), vec2(0.7, -0.7), vec2(-1.0, -0.3));
+    float freq[4] = float[4](0.9, 1.7, 3.1, 5.3);
+    float speed[4] = float[4](0.8, 1.1, 1.6, 2.2);
+    for (int i = 0; i < 4; ++i) {
+        vec2 d = normalize(dirs[i]);
+        float a = 0.06 / freq[i];
+        slope += d * a * freq[i] * cos(dot(d, p) * freq[i] + t * speed[i]);
+    }
+    return normalize(vec3(-slope.x, 1.0, -slope.y));
+}
+
+vec4 waterColor(vec4 base, vec3 n) {
+    vec3 wn = rippleNormal(v_worldPos.xz, u_waterTime);
+    wn = normalize(mix(n, wn, 0.9));
+    vec3 view = normalize(v_worldPos - u_cameraPos);
+    vec3 r = reflect(view, wn);
+    vec3 sky;
+    if (u_hasCube > 0.5) sky = texture(u_cube, u_cubeBasis * r).rgb;
+    else sky = mix(u_skyHorizon.rgb, u_skyZenith.rgb, pow(clamp(r.y, 0.0, 1.0), 0.6));
+    float cosTheta = clamp(dot(-view, wn), 0.0, 1.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - cosTheta, 5.0);
+    // The sun's glint on the ripple.
+    float glint = pow(max(dot(r, -u_sunDir), 0.0), 180.0) * 2.0;
+    vec3 body = shade(base.rgb, vec3(0.0, 1.0, 0.0), v_worldPos);
+    vec3 color = mix(body, sky, fresnel) + u_sunColor.rgb * glint;
+    // Looked at from above the water shows what lies under it; at a grazing angle it mirrors.
+    float alpha = mix(base.a, 1.0, fresnel);
+    return vec4(color, clamp(alpha, 0.0, 1.0));
+}
+#endif
 
 #ifdef KIND_TERRAIN
 uniform sampler2D u_layer0;
@@ -155,14 +255,29 @@ void main() {
         albedo = mix(albedo, layer(u_layer2, 2), high);
         albedo = mix(albedo, layer(u_layer1, 1), steep);
     }
-    vec3 color = albedo * u_color.rgb * lighting(n);
+    vec3 color = shade(albedo * u_color.rgb, n, v_worldPos);
     o_color = vec4(applyFog(color, v_worldPos), 1.0);
 #else
     vec4 base = sampleMesh(u_mainTex, v_uv) * u_color * v_color;
 #if defined(KIND_LIT) || defined(KIND_TRANSPARENT)
-    if (base.a < u_cutoff) discard;
-    vec3 color = base.rgb * lighting(n) + u_emission.rgb;
-    o_color = vec4(applyFog(color, v_worldPos), base.a);
+    if (u_alphaToCoverage > 0.5) {
+        // Alpha sharpened to about one pixel around the cut: the samples covered draw the edge.
+        float a = (base.a - u_cutoff) / max(fwidth(base.a), 1e-4) + 0.5;
+        if (a <= 0.0) discard;
+        base.a = clamp(a, 0.0, 1.0);
+    } else if (base.a < u_cutoff) {
+        discard;
+    }
+    vec3 color = shade(base.rgb, n, v_worldPos) + u_emission.rgb;
+    float alpha = base.a;
+#ifdef KIND_TRANSPARENT
+    if (u_water > 0.5) {
+        vec4 w = waterColor(base, n);
+        color = w.rgb;
+        alpha = w.a;
+    }
+#endif
+    o_color = vec4(applyFog(color, v_worldPos), alpha);
 #elif defined(KIND_UNLIT)
     if (base.a < u_cutoff) discard;
     o_color = vec4(applyFog(base.rgb, v_worldPos), base.a);
@@ -178,6 +293,20 @@ void main() {
     o_color = vec4(mix(base.rgb, reflection, clamp(fresnel, 0.0, 1.0)), base.a);
 #endif
 #endif
+}
+)";
+
+// Shadow casters: depth only; alpha-tested leaves cut their shape out of the shadow.
+inline constexpr const char* kDepthFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_mainTex;
+uniform vec4 u_color;
+uniform float u_cutoff;
+layout(location = 0) out vec4 o_color;
+void main() {
+    if (u_cutoff > 0.0 && texture(u_mainTex, vec2(v_uv.x, 1.0 - v_uv.y)).a * u_color.a < u_cutoff)
+        discard;
+    o_color = vec4(1.0);
 }
 )";
 

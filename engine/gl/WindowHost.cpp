@@ -45,9 +45,9 @@ std::string WindowHost::StatsLine() const {
     const FrameStats& s = backend_->stats();
     return fmt::format(
         "frame {}: {} cameras, {} draw calls, {} triangles, {:.1f} ms with the GL driver, {:.2f} "
-        "ms "
-        "building the frame",
-        s.frame, s.cameras, s.drawCalls, s.triangles, s.cpuMs, system_ ? system_->buildMs() : 0.0);
+        "ms building the frame, {:.2f} ms of it for shadows",
+        s.frame, s.cameras, s.drawCalls, s.triangles, s.cpuMs,
+        (system_ ? system_->buildMs() : 0.0) + s.shadowMs, s.shadowMs);
 }
 
 }  // namespace engine::gl

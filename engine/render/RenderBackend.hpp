@@ -108,7 +108,8 @@ struct FrameStats {
     int drawCalls = 0;
     std::int64_t triangles = 0;
     int uiCommands = 0;
-    double cpuMs = 0.0;  // from BeginFrame to the end of EndFrame
+    double cpuMs = 0.0;     // from BeginFrame to the end of EndFrame
+    double shadowMs = 0.0;  // fitting the sun's cascades and choosing their casters
 };
 
 class RenderBackend {

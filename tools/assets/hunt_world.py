@@ -467,7 +467,8 @@ def world(ground):
              {"type": "TerrainCollider"}, {"type": "TerrainGround"}]}, "Terrain")
     add({"name": "Water", "transform": {"position": [0, WATER_Y, 0], "scale": [SIZE / 10, 1, SIZE / 10]},
          "components": [{"type": "MeshRenderer", "mesh": "plane",
-                         "material": {"shader": "Transparent", "color": [0.2, 0.36, 0.44, 0.82]}}]})
+                         "material": {"shader": "Transparent", "color": [0.15, 0.28, 0.33, 0.78],
+                                      "_Water": 1}}]})
 
     ground_ref = root + "Terrain"
     clear = [root + "SpawnPoints", root + "PlayerStartPoints"]

@@ -50,7 +50,11 @@ TEST_F(GlBackendTest, FogTakesDistantSurfacesToTheFogColour) {
         pass.environment.sunDirection = {0, 0, -1};
         pass.environment.sunColor = {0.5f, 0.5f, 0.5f, 1};
         pass.items.emplace_back(box.get(), &lit);
-        glm::vec4 surface(0.5f, 0.5f, 0.5f, 1.0f);
+        // The lit face as it shows without fog, whatever the lighting curve makes of it.
+        pass.environment.fog = false;
+        glm::vec4 surface = Center(Render(pass));
+        pass.environment.fog = true;
+        EXPECT_GT(surface.r, 0.3f);
         // The face nearest the camera is 2 units in front of the box centre.
         glm::vec4 want = glm::mix(fog, surface, c.visibility);
         EXPECT_TRUE(Near(Center(Render(pass)), want, 0.03f));
@@ -171,9 +175,19 @@ TEST_F(GlBackendTest, BlendedSurfacesAreSortedBackToFront) {
     pass.items.emplace_back(quad.get(), &nearRed, glm::translate(glm::mat4(1.0f), {0, 0, 1}));
     pass.items.emplace_back(quad.get(), &farGreen, glm::translate(glm::mat4(1.0f), {0, 0, -1}));
     glm::vec4 c = Center(Render(pass));
-    // Ambient light is scaled by 0.8 + 0.2 * normal.y (0 here): 0.8 of each colour.
-    EXPECT_NEAR(c.r, 0.8f * 0.5f, 0.03f);
-    EXPECT_NEAR(c.g, 0.8f * 0.25f, 0.03f);
+    // Each quad's own lit colour, drawn solid alone.
+    Material solidRed(ShaderKind::Lit, {1, 0, 0, 1}), solidGreen(ShaderKind::Lit, {0, 1, 0, 1});
+    solidRed.doubleSided = solidGreen.doubleSided = true;
+    CameraPass alone = pass;
+    alone.items = {DrawItem(quad.get(), &solidRed, glm::translate(glm::mat4(1.0f), {0, 0, 1}))};
+    float red = Center(Render(alone)).r;
+    alone.items = {DrawItem(quad.get(), &solidGreen, glm::translate(glm::mat4(1.0f), {0, 0, -1}))};
+    float green = Center(Render(alone)).g;
+    ASSERT_GT(red, 0.5f);
+    ASSERT_GT(green, 0.5f);
+    // Far green first, then half of the near red over it.
+    EXPECT_NEAR(c.r, 0.5f * red, 0.03f);
+    EXPECT_NEAR(c.g, 0.25f * green, 0.03f);
 }
 
 TEST_F(GlBackendTest, SkyGradientAndCubeMapWithMissingFloor) {
@@ -270,8 +284,12 @@ TEST_F(GlBackendTest, TerrainBlendsLayersByHeight) {
     pass.environment.sunColor = glm::vec4(0.0f);
     pass.items.emplace_back(terrain.get(), &ground);
     Image img = Render(pass);
-    EXPECT_TRUE(Near(FromBytes(img.at(kWidth / 2 - 30, kHeight / 2)), kGreen));
-    EXPECT_TRUE(Near(FromBytes(img.at(kWidth / 2 + 30, kHeight / 2)), {1, 1, 1, 1}));
+    // Green low, white high (the lighting curve keeps full light a shade under 1).
+    glm::vec4 low = FromBytes(img.at(kWidth / 2 - 30, kHeight / 2));
+    glm::vec4 high = FromBytes(img.at(kWidth / 2 + 30, kHeight / 2));
+    EXPECT_GT(low.g, 0.9f);
+    EXPECT_LT(std::max(low.r, low.b), 0.03f);
+    EXPECT_GT(std::min({high.r, high.g, high.b}), 0.9f);
 }
 
 TEST_F(GlBackendTest, GpuCopiesAreFreedWithTheirMesh) {
