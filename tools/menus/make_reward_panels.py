@@ -106,7 +106,7 @@ def zombie_list():
                                                             {"type": "Image", "color": [0.3, 0.1, 0.08, 1]}],
                       "children": [text("Number", str(i + 1), 48, PALE, bold=True),
                                    {"name": "Lock", "components": [rect((0, 0), (1, 1)), {"type": "Image", "color": [0, 0, 0, 0.75]}],
-                                    "children": [text("Text", "LOCKED", 22, [0.8, 0.8, 0.8, 1], bold=True)]}]})
+                                    "children": [text("Text", "LOCKED", 20, [0.8, 0.8, 0.8, 1], rect((0, 0), (1, 0), (0, 8), (0, 28), (0.5, 0)), True)]}]})
     return frame(me, "ZOMBIE HUNT", (820, 440), cards,
                  [{"type": "unlock", "Locks": [f"{me}/Level{i + 1}/Lock" for i in range(10)]}])
 
