@@ -41,30 +41,43 @@ def frame(name, title, size, children, components=(), active=True):
             "children": [text("Title", title, 40, GOLD, rect((0, 1), (1, 1), (0, -20), (-40, 56), (0.5, 1)), True)] + children}
 
 
-def toggle(name, label, target, component, method, y, on):
-    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (520, 64))],
+def toggle(name, label, target, component, method, y, on, parent):
+    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (480, 64))],
             "children": [
                 text("Label", label, 30, r=rect((0, 0), (0.7, 1)), align="MiddleLeft"),
                 {"name": "Box", "components": [rect((1, 0.5), (1, 0.5), (-32, 0), (56, 56)), {"type": "Image", "color": GREY},
-                                               {"type": "Toggle", "isOn": on, "graphic": f"{target}/{name}/Box/Check",
+                                               {"type": "Toggle", "isOn": on, "graphic": f"{parent}/{name}/Box/Check",
                                                 "onValueChanged": [{"target": target, "component": component, "method": method}]}],
                  "children": [{"name": "Check", "components": [rect((0, 0), (1, 1), (0, 0), (-16, -16)),
                                                                {"type": "Image", "color": GOLD}]}]}]}
 
 
+def slider(name, label, me, method, y, lo, hi, value):
+    return [text(f"{name}Label", label, 26, r=rect((0.5, 0.5), (0.5, 0.5), (0, y + 36), (480, 36)), align="MiddleLeft"),
+            {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (480, 30)), {"type": "Image", "color": GREY},
+                                          {"type": "Slider", "minValue": lo, "maxValue": hi, "wholeNumbers": True, "value": value,
+                                           "fillColor": GOLD,
+                                           "onValueChanged": [{"target": me, "component": "SettingPanel", "method": method}]}]}]
+
+
 def settings():
     me = "SettingsPanel"
-    return frame(me, "SETTINGS", (640, 440), [
-        text("QualityLabel", "Graphics quality", 28, r=rect((0.5, 0.5), (0.5, 0.5), (0, 110), (520, 40)), align="MiddleLeft"),
-        {"name": "Quality", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 62), (520, 36)), {"type": "Image", "color": GREY},
-                                           {"type": "Slider", "minValue": 0, "maxValue": 2, "wholeNumbers": True, "value": 2,
-                                            "fillColor": GOLD,
-                                            "onValueChanged": [{"target": me, "component": "SettingPanel", "method": "QualityFun"}]}]},
-        *[text(f"Quality{n}", n, 22, [0.75, 0.77, 0.72, 1], rect((0.5, 0.5), (0.5, 0.5), (x, 26), (160, 30)))
-          for n, x in (("Low", -240), ("Medium", 0), ("High", 240))],
-        toggle("Music", "Music", me, "SettingPanel", "Musicfun", -40, True),
-        toggle("Sound", "Sound off", me, "SettingPanel", "Soundfun", -110, False)],
-        [{"type": "SettingPanel", "MySLider": f"{me}/Quality"}])
+    return frame(me, "SETTINGS", (1100, 560), [
+        # Left column: what the Part's panel has; right column: the player's look.
+        {"name": "Left", "components": [rect((0.5, 0.5), (0.5, 0.5), (-280, -20), (500, 460))], "children": [
+            *slider("Quality", "Graphics quality", me, "QualityFun", 130, 0, 2, 2),
+            *[text(f"Quality{n}", n, 22, [0.75, 0.77, 0.72, 1], rect((0.5, 0.5), (0.5, 0.5), (x, 96), (160, 30)))
+              for n, x in (("Low", -200), ("Medium", 0), ("High", 200))],
+            toggle("Music", "Music", me, "SettingPanel", "Musicfun", 10, True, f"{me}/Left"),
+            toggle("Sound", "Sound off", me, "SettingPanel", "Soundfun", -70, False, f"{me}/Left")]},
+        {"name": "Right", "components": [rect((0.5, 0.5), (0.5, 0.5), (280, -20), (500, 460))], "children": [
+            *slider("Look", "Look sensitivity", me, "LookFun", 130, 20, 300, 100),
+            *slider("Scoped", "Scoped sensitivity", me, "ScopedFun", 30, 20, 300, 100),
+            toggle("Invert", "Invert look", me, "SettingPanel", "InvertFun", -60, False, f"{me}/Right"),
+            toggle("LeftHanded", "Left-handed controls", me, "SettingPanel", "LeftHandedFun", -140, False, f"{me}/Right")]}],
+        [{"type": "SettingPanel", "MySLider": f"{me}/Left/Quality", "LookSlider": f"{me}/Right/Look",
+          "ScopedSlider": f"{me}/Right/Scoped", "InvertToggle": f"{me}/Right/Invert/Box",
+          "LeftHandedToggle": f"{me}/Right/LeftHanded/Box"}])
 
 
 def daily():
