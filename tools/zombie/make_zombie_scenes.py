@@ -176,7 +176,8 @@ def hunt_scene():
                 hud,
                 zombie_hud(),
                 {"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/music/menu.ogg",
-                                                   "loop": True, "playOnAwake": True, "volume": 0.35}]},
+                                                   "loop": True, "playOnAwake": True, "volume": 0.35},
+                                                  {"type": "MusicSwitch"}]},
             ]}
 
 
