@@ -5,17 +5,28 @@
 
 namespace engine::ui {
 class Slider;
-}
+class Toggle;
+}  // namespace engine::ui
 
 class SettingPanel : public engine::Behaviour {
   public:
     engine::Ref<engine::ui::Slider> MySLider;
+    // Beyond quality and sound: the look settings (state/LookSettings), saved as they change.
+    engine::Ref<engine::ui::Slider> LookSlider;    // percent, 20..300
+    engine::Ref<engine::ui::Slider> ScopedSlider;  // percent, 20..300
+    engine::Ref<engine::ui::Toggle> InvertToggle;
+    engine::Ref<engine::ui::Toggle> LeftHandedToggle;
     static inline bool issound = false;  // true while all audio is paused by the sound switch
     static inline bool ismusic = false;  // flipped by the music switch
 
     void QualityFun();
     void Musicfun();
     void Soundfun();
+    void LookFun();
+    void ScopedFun();
+    void InvertFun();
+    void LeftHandedFun();
+    void Awake() override;
 
     static void Reflect(engine::TypeBuilder<SettingPanel>& t);
 };

@@ -40,7 +40,12 @@ void StartImagecontroller::Awake() {
         return;
     }
     firstcount = 1;
-    if (engine::PlayerPrefs::GetInt(keys::GDPRConsentAd) == 1) StartSplash(5.f);
+    const int consent = engine::PlayerPrefs::GetInt(keys::GDPRConsentAd);
+    // Only an answer given on this panel counts; anything else asks again.
+    if (consent != 0 && consent != 1)
+        engine::Log("start-up screen: \"GDPRConsentAd\" holds {}, not an answer; asking again",
+                    consent);
+    if (consent == 1) StartSplash(5.f);
 }
 
 void StartImagecontroller::On_AgreeButton() {

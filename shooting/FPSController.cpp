@@ -9,6 +9,8 @@
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
+#include "shooting/Gun.hpp"
+#include "state/LookSettings.hpp"
 
 namespace Quat = engine::Quat;
 using engine::Quaternion;
@@ -55,6 +57,7 @@ engine::Transform& FPSController::lookTransform() const {
 
 void FPSController::Start() {
     instance = this;
+    look::Reload();  // as last saved, wherever the rig wakes
     if (!FPSCamera) FPSCamera = GetComponentInChildren<engine::Camera>();
     if (FPSCamera) {
         localCameraPositionTemp = FPSCamera->transform().localPosition();
@@ -93,10 +96,16 @@ void FPSController::Update() {
         noisedeltaY = 0.f;
     }
 
+    // The player's own look settings scale the rifle's: the scoped one while the scope is up.
+    const look::Settings& mine = look::Current();
+    const Gun* gun = Gun::instance.get();
+    const float percent = float(gun && gun->Zooming ? mine.scopedPercent : mine.lookPercent);
+    const float feel = percent / 100.f;
+    const float vertical = mine.invert ? -1.f : 1.f;
     rotationXtemp +=
-        mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-    rotationYtemp +=
-        mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+        mouseDirection.x * sensitivityX * sensitivityXMult * feel + noisedeltaX * breathHolderVal;
+    rotationYtemp += vertical * mouseDirection.y * sensitivityY * sensitivityYMult * feel +
+                     noisedeltaY * breathHolderVal;
 
     // Smoothing, slower in slow motion.
     rotationX += (rotationXtemp - rotationX) / delayMouse * Time::timeScale;

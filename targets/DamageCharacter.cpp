@@ -10,6 +10,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Image.hpp"
 #include "hud/GamePlay_UI_Handler_KT1.hpp"
+#include "level/Game_ui.hpp"
 #include "level/ObjectiveHandler.hpp"
 #include "state/TimeScaleRule.hpp"
 
@@ -90,6 +91,8 @@ void DamageCharacter::Death() {
 void DamageCharacter::Fail() {
     if (GamePlay_UI_Handler_KT1* hud = GamePlay_UI_Handler_KT1::instance.get())
         hud->Level_Failed();
+    else if (Game_ui* zombieHud = Game_ui::Instance.get())
+        zombieHud->FailPanel();  // the zombie hunt's own failure panel
     else
         engine::Log("player died without a gameplay HUD: no failure panel");
 }

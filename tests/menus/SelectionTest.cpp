@@ -2,6 +2,7 @@
 // "ModeOpen", Select's routing to the level panels and the zombie hunt's level list.
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -186,9 +187,8 @@ TEST_F(Selection, AZombieLevelStoresItsNumberAndStartsTheNightHuntThreeSecondsLa
     Seconds(2.9f);
     EXPECT_TRUE(failures_.empty());
     Seconds(0.2f);
-    // The night hunt's introduction is not in this build yet: one clear line, no crash.
-    ASSERT_GE(failures_.size(), 1u);
-    EXPECT_NE(failures_[0].find("AnimalSelection_Kvo 1"), std::string::npos) << failures_[0];
+    EXPECT_TRUE(failures_.empty());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "AnimalSelection_Kvo 1");
     Load();  // back in the menu the hunt counts as an animal hunt again
     EXPECT_EQ(LevelSelection1_KT1::mod, 0);
 }
