@@ -1,5 +1,8 @@
 #include "menus/MainMenuScript_Kvo.hpp"
 
+#include "ads/AdvertConfig.hpp"
+#include "ads/CustomAnalytics.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -98,6 +101,7 @@ void MainMenuScript_Kvo::OnPlayButtonClicked() {
     Show(MainMenuPanel, false);
     Show(LevelSelection, true);
     PlayClick();
+    if (AdvertConfig::analytics) CustomAnalytics::logLevelStarted("Mainmenu_", "Play");
 }
 
 void MainMenuScript_Kvo::SelectBtton() {
@@ -232,6 +236,7 @@ void MainMenuScript_Kvo::Privacy() {
 void MainMenuScript_Kvo::OnRateButtonClicked() {
     PlayClick();
     engine::Application::OpenURL(engine::Application::SettingsUrl("rate"));
+    if (AdvertConfig::analytics) CustomAnalytics::logLevelStarted("Rate ", "MainMenu");
 }
 
 void MainMenuScript_Kvo::OnMoreButtonClicked() {
