@@ -7,8 +7,7 @@ namespace longshot {
 // Feeds one SDL event to engine::Input (keys, mouse, wheel, touches, game controllers, focus).
 // `scale` maps window points to drawable pixels on high-density screens.
 void FeedSdlEvent(const SDL_Event& e, float scaleX, float scaleY);
-// What the machine's player and desktop do: keys, mouse, wheel, touches, pad sticks and buttons,
-// focus and the background. A script leaves them out and makes its own.
-bool IsPlayerInput(const SDL_Event& e);
+// The desktop's focus and background changes (a script makes its own with its focus steps).
+bool IsDesktopFocusChange(const SDL_Event& e);
 
 }  // namespace longshot

@@ -15,13 +15,12 @@ class SdlGameWindow final : public GameWindow {
   public:
     SdlGameWindow(std::unique_ptr<engine::gl::WindowHost> host, bool scripted)
         : host_(std::move(host)) {
-        // A script drives the game on its own: the pointer, keys, pads and focus changes of the
-        // machine it runs on (an X server's pointer entering the new window, a focus change that
-        // releases every held key) would make its result depend on when they arrive, so only the
-        // script's input counts.
+        // A script sets focus and the background itself: the desktop's own changes (an X server
+        // without a window manager moving the focus) release every held key and button at
+        // whatever frame they arrive, so the script's result would depend on the machine's load.
         host_->SetEventCallback([this, scripted](const SDL_Event& e) {
             UpdateScreenSize();
-            if (scripted && IsPlayerInput(e)) return;
+            if (scripted && IsDesktopFocusChange(e)) return;
             glm::ivec2 win = host_->window().windowSize();
             float sx = win.x > 0
                            ? static_cast<float>(engine::Screen::width) / static_cast<float>(win.x)
