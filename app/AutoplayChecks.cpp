@@ -254,11 +254,11 @@ Outcome LookThrough(StepJson s, engine::Component& c, const std::string& field,
 }
 
 Outcome ExpectField(AutoplayRun&, StepJson s) {
-    const json& spec = s["expect_field"];
-    const std::string field = spec["field"];
+    const json& entry = s["expect_field"];
+    const std::string field = entry["field"];
     std::string error;
-    const std::string what = spec["component"].get<std::string>() + "." + field;
-    engine::Component* c = FindScriptComponent(spec, error);
+    const std::string what = entry["component"].get<std::string>() + "." + field;
+    engine::Component* c = FindScriptComponent(entry, error);
     if (!c) return Failure{what, error};
     for (const char* k : {"active", "text", "text_contains", "interactable", "fill"})
         if (s.contains(k)) return LookThrough(s, *c, field, what);

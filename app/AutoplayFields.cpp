@@ -153,15 +153,15 @@ json ColorBytes(float r, float g, float b, float a) {
     return out;
 }
 
-Component* FindScriptComponent(const json& spec, std::string& error) {
-    const std::string typeName = spec["component"];
+Component* FindScriptComponent(const json& entry, std::string& error) {
+    const std::string typeName = entry["component"];
     const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
     if (!type) {
         error = "no component type " + Excerpt(typeName, 60);
         return nullptr;
     }
-    if (spec.contains("path")) {
-        const std::string path = spec["path"];
+    if (entry.contains("path")) {
+        const std::string path = entry["path"];
         GameObject* go = FindByPath(path);
         if (!go) {
             error = "no object at " + Excerpt(path, 80);

@@ -17,7 +17,7 @@ namespace longshot {
 
 // The component a script names: the first live one of the type, or the one on the object at
 // "path". Null with the reason in `error`.
-engine::Component* FindScriptComponent(const nlohmann::json& spec, std::string& error);
+engine::Component* FindScriptComponent(const nlohmann::json& entry, std::string& error);
 // Live components of a type (on objects active in a running scene, enabled); under an object
 // when one is given.
 int CountLiveComponents(const engine::TypeInfo& type, engine::GameObject* under);

@@ -81,11 +81,11 @@ Outcome SetField(AutoplayRun&, StepJson s) {
 Outcome Argument(const json& arg, engine::ArgKind kind, engine::Value& out) {
     if (arg.is_object()) {
         std::string error;
-        const json& spec = arg["field"];
-        engine::Component* c = FindScriptComponent(spec, error);
+        const json& entry = arg["field"];
+        engine::Component* c = FindScriptComponent(entry, error);
         engine::GameObject* go =
-            c ? FieldObject(*c, spec["field"].get<std::string>(), error) : nullptr;
-        if (!go) return Failure{"an object held by " + Show(spec), error};
+            c ? FieldObject(*c, entry["field"].get<std::string>(), error) : nullptr;
+        if (!go) return Failure{"an object held by " + Show(entry), error};
         out = engine::Ref<engine::GameObject>(go);
     } else if (arg.is_string() && kind == engine::ArgKind::Object) {
         const std::string path = arg;
@@ -124,9 +124,9 @@ const char* ArgName(engine::ArgKind k) {
 
 Outcome Call(AutoplayRun&, StepJson s) {
     std::string error;
-    const json& spec = s["call"];
-    const std::string method = spec["method"];
-    engine::Component* c = FindScriptComponent(spec, error);
+    const json& entry = s["call"];
+    const std::string method = entry["method"];
+    engine::Component* c = FindScriptComponent(entry, error);
     if (!c) return Failure{"a component to call " + Excerpt(method, 60), error};
     const engine::MethodInfo* m = c->type().FindMethod(method);
     if (!m) return Failure{"a method " + Excerpt(method, 60), "none in " + c->type().name};

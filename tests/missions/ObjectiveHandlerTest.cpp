@@ -15,8 +15,8 @@
 #include "level/ObjectiveHandler.hpp"
 #include "level/Timer.hpp"
 #include "state/GameStatics.hpp"
-#include "state/TimeScaleRule.hpp"
 #include "state/GlobalScripts.hpp"
+#include "state/TimeScaleRule.hpp"
 
 namespace {
 

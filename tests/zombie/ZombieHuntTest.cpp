@@ -3,10 +3,10 @@
 // 11, and the introductions' exact texts.
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneManager.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/content/SceneManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/Text.hpp"
