@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include "ads/AdvertLayer.hpp"
+#include "state/SceneHolds.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -117,6 +118,7 @@ int RunApp(int argc, char** argv) {
         engine::InstallServices(engine, services);
         // Adverts and analytics: nothing of them runs until the player has agreed.
         InstallAdvertLayer(engine);
+        InstallSceneHolds(engine);
         if (window) window->InstallRenderer();
         engine::RegisterEngineStatics();
         RegisterGameStatics();

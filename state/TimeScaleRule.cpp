@@ -51,6 +51,11 @@ bool IsHeldBy(Holder who) {
     return Live(Of(who));
 }
 
+void EndAll() {
+    if (IsHeld()) engine::Time::timeScale = 1.f;
+    holds = {};
+}
+
 void Reset() {
     holds = {};
 }

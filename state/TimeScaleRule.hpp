@@ -42,6 +42,9 @@ void Release(Holder who);
 bool IsHeld();
 // True while `who` holds the scale.
 bool IsHeldBy(Holder who);
+// Ends every live hold and writes 1 if one was live (a scene going away takes its holds along);
+// a scale nobody holds (a followed shot's slow motion) is left as it is.
+void EndAll();
 // Forgets every hold (a fresh process; tests).
 void Reset();
 

@@ -46,6 +46,10 @@ class Component : public Object {
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    // True for a component that carries its object along by itself, frame after frame (a bone's
+    // follower): what sits under it is no fixed level geometry.
+    virtual bool movesItsObject() const { return false; }
+
     // Behaviours can be switched off; plain components are always on.
     virtual bool enabled() const { return true; }
     bool isActiveAndEnabled() const;

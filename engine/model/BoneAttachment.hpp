@@ -16,6 +16,7 @@ class BoneAttachment : public Component {
     void Start() override;  // attaches before the object's first frame
     // True once the object sits under its bone.
     bool Attach();
+    bool movesItsObject() const override { return true; }
 
     static void Reflect(TypeBuilder<BoneAttachment>& t);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CharacterController.hpp"
@@ -81,13 +82,23 @@ void NavGeometry::AddHeightGrid(const Matrix4x4& localToWorld, int columns, int 
     }
 }
 
+namespace {
+bool RidesSomething(const Collider& collider) {
+    for (const Transform* t = &collider.transform(); t; t = t->parent())
+        for (const auto& component : t->gameObject().components())
+            if (component->movesItsObject()) return true;
+    return false;
+}
+}  // namespace
+
 bool NavGeometry::IsStaticObstacle(const Collider& collider) {
     if (!collider.isActiveAndEnabled() || collider.isTrigger || collider.OwnsBody()) return false;
     // Things that move of themselves are not level geometry, even when their colliders count
     // as static to the physics: rigidbodies (looked up now, not as of the last physics sync),
     // walking characters, and the agents themselves, whose own boxes would otherwise cut a
-    // hole in the ground where they stood when the mesh was built.
-    return collider.GetComponentInParent<Rigidbody>() == nullptr &&
+    // hole in the ground where they stood when the mesh was built, and whatever rides a bone
+    // of an animated model (an animal's head sways with its idle clip).
+    return collider.GetComponentInParent<Rigidbody>() == nullptr && !RidesSomething(collider) &&
            collider.GetComponentInParent<CharacterController>() == nullptr &&
            collider.GetComponentInParent<NavMeshAgent>() == nullptr;
 }
@@ -111,14 +122,30 @@ bool NavGeometry::AddCollider(const Collider& collider) {
     return false;
 }
 
+namespace {
+// Depth first in scene order, so the same level always gives the same geometry in the same
+// order (the baked file's fingerprint hashes it): the engine's object list is ordered by when
+// slots were freed and reused, which differs after a scene has been loaded over another.
+void AddObstacles(NavGeometry& geometry, const Transform& t, std::uint32_t layerMask) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if ((layerMask & (1u << (go.layer & 31))) != 0)
+        for (const auto& component : go.components())
+            if (auto* c = dynamic_cast<const Collider*>(component.get()))
+                if (NavGeometry::IsStaticObstacle(*c)) geometry.AddCollider(*c);
+    for (int i = 0; i < t.childCount(); ++i) AddObstacles(geometry, *t.GetChild(i), layerMask);
+}
+}  // namespace
+
 NavGeometry NavGeometry::FromScene(std::int32_t layerMask) {
     NavGeometry geometry;
-    if (!Engine::Current()) return geometry;
-    for (Collider* c : FindObjectsOfType<Collider>()) {
-        const int layer = c->gameObject().layer;
-        if ((static_cast<std::uint32_t>(layerMask) & (1u << (layer & 31))) == 0) continue;
-        if (IsStaticObstacle(*c)) geometry.AddCollider(*c);
-    }
+    Engine* engine = Engine::Current();
+    if (!engine) return geometry;
+    std::vector<Scene*> scenes = engine->loadedScenes();
+    scenes.push_back(&engine->persistentScene());
+    for (const Scene* scene : scenes)
+        for (const GameObject* root : scene->roots())
+            AddObstacles(geometry, root->transform(), static_cast<std::uint32_t>(layerMask));
     return geometry;
 }
 

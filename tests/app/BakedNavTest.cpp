@@ -42,6 +42,24 @@ TEST_P(BakedNavTest, TheSceneLoadsItsBakedMesh) {
     EXPECT_TRUE(log.contains("baked for '" + std::string(GetParam()) + "'"));
 }
 
+// Loaded over itself (a retry, a script's reload), the scene gathers the same geometry in the same
+// order as a fresh load, so the baked file still fits: the engine reuses the object slots the old
+// scene freed, and the animals' heads swaying on their bones are no ground.
+TEST_P(BakedNavTest, AReloadedSceneStillLoadsItsBakedMesh) {
+    Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content");
+    Engine engine;
+    InstallServices(engine);
+    LoadBuildSettings();
+    SceneManager::LoadBuildList();
+    LogCapture log;
+    SceneManager::LoadSceneNow(GetParam());
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
+    SceneManager::LoadScene(GetParam());
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(log.contains("baked from other geometry"));
+    EXPECT_TRUE(log.contains("baked for '" + std::string(GetParam()) + "'"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, BakedNavTest,
                          ::testing::Values("Sandbox", "SandboxSnow", "SandboxDesert", "Range"));
 

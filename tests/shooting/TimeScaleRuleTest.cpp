@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
+#include "state/SceneHolds.hpp"
 
 using engine::Time;
 using timescale::Holder;
@@ -51,4 +53,26 @@ TEST_F(TimeScaleRuleTest, ReleaseEndsOnlyTheOwnersHold) {
     timescale::Release(Holder::Pause);
     EXPECT_FALSE(timescale::IsHeld());
     EXPECT_EQ(Time::timeScale, 0.001f);
+}
+
+// A scene loaded over a result story or a pause starts at normal speed; a slow motion nobody
+// holds (a followed shot) is not the scene's to end.
+TEST_F(TimeScaleRuleTest, HoldsEndWithTheirScene) {
+    engine::Engine engine;
+    InstallSceneHolds(engine);
+    struct Case {
+        bool hold;
+        float scale;
+        float after;
+    };
+    for (Case c : {Case{true, 0.001f, 1.f}, Case{true, 0.f, 1.f}, Case{false, 0.3f, 0.3f}}) {
+        engine::Scene& scene = engine.CreateScene("Range");
+        if (c.hold)
+            timescale::Hold(Holder::Result, c.scale);
+        else
+            Time::timeScale = c.scale;
+        engine.UnloadScene(scene);
+        EXPECT_EQ(Time::timeScale, c.after) << c.scale;
+        EXPECT_FALSE(timescale::IsHeld());
+    }
 }
