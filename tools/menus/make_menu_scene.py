@@ -76,7 +76,7 @@ def main_panel():
 
 
 def icon_button(name, x, picture, opens):
-    # A round-cornered square under the coin box with its picture; it opens one of the panels.
+    # A square under the coin box with its picture; it opens one of the panels.
     return obj(name, [rt((1, 1), pos=(x, -128), size=(92, 92)), image(SLATE, SHADE),
                       {"type": "Button", "onClick": [set_active(CANVAS + "/" + opens, True), click()]}], [
         obj("Icon", [rt((0.5, 0.5), size=(60, 60)), image(INK, picture, False)])])
