@@ -20,6 +20,8 @@ void SettingPanel::Reflect(engine::TypeBuilder<SettingPanel>& t) {
         .field("ScopedSlider", &SettingPanel::ScopedSlider)
         .field("InvertToggle", &SettingPanel::InvertToggle)
         .field("LeftHandedToggle", &SettingPanel::LeftHandedToggle)
+        .field("MusicToggle", &SettingPanel::MusicToggle)
+        .field("SoundToggle", &SettingPanel::SoundToggle)
         .method("Soundfun", &SettingPanel::Soundfun)
         .method("LookFun", &SettingPanel::LookFun)
         .method("ScopedFun", &SettingPanel::ScopedFun)
@@ -49,6 +51,15 @@ void SettingPanel::Awake() {
     if (ScopedSlider) ScopedSlider->SetValueWithoutNotify(float(s.scopedPercent));
     if (InvertToggle) InvertToggle->SetIsOnWithoutNotify(s.invert);
     if (LeftHandedToggle) LeftHandedToggle->SetIsOnWithoutNotify(s.leftHanded);
+}
+
+// The quality level and both switches last for the run, not in the panel: a panel opened again
+// (or in another scene) shows them as they are, without calling back into itself.
+void SettingPanel::OnEnable() {
+    if (MySLider)
+        MySLider->SetValueWithoutNotify(float(engine::QualitySettings::GetQualityLevel()));
+    if (MusicToggle) MusicToggle->SetIsOnWithoutNotify(!ismusic);
+    if (SoundToggle) SoundToggle->SetIsOnWithoutNotify(issound);
 }
 
 namespace {

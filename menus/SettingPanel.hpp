@@ -16,6 +16,9 @@ class SettingPanel : public engine::Behaviour {
     engine::Ref<engine::ui::Slider> ScopedSlider;  // percent, 20..300
     engine::Ref<engine::ui::Toggle> InvertToggle;
     engine::Ref<engine::ui::Toggle> LeftHandedToggle;
+    // The music and sound switches, set to the run's state each time the panel opens.
+    engine::Ref<engine::ui::Toggle> MusicToggle;  // on while the music plays (ismusic clear)
+    engine::Ref<engine::ui::Toggle> SoundToggle;  // "Sound off": on while issound is set
     static inline bool issound = false;  // true while all audio is paused by the sound switch
     static inline bool ismusic = false;  // flipped by the music switch
 
@@ -27,6 +30,7 @@ class SettingPanel : public engine::Behaviour {
     void InvertFun();
     void LeftHandedFun();
     void Awake() override;
+    void OnEnable() override;
 
     static void Reflect(engine::TypeBuilder<SettingPanel>& t);
 };

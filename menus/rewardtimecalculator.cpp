@@ -40,7 +40,7 @@ void rewardtimecalculator::ClaimTime() {
 void rewardtimecalculator::Start() {
     if (timecalculator) timecalculator->gameObject().SetActive(true);
     // "T" is an int; text under it (a damaged or foreign save) reads as no claim under way.
-    if (engine::PlayerPrefs::HasKey(kT) && !engine::PlayerPrefs::GetString(kT).empty())
+    if (engine::PlayerPrefs::HasString(kT))
         engine::Log("timed reward: \"T\" holds text ({}), not a number; no claim is counting down",
                     engine::PlayerPrefs::GetString(kT));
 }

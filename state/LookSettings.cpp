@@ -11,7 +11,7 @@ using engine::PlayerPrefs;
 // An int key within [lo, hi], else the default with one line saying why.
 int ReadInt(const char* key, int lo, int hi, int fallback) {
     if (!PlayerPrefs::HasKey(key)) return fallback;
-    if (!PlayerPrefs::GetString(key).empty()) {
+    if (PlayerPrefs::HasString(key)) {
         engine::Log("settings: \"{}\" holds text, not a number; using {}", key, fallback);
         return fallback;
     }

@@ -381,6 +381,11 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return Find(key) != nullptr;
 }
 
+bool PlayerPrefs::HasString(std::string_view key) {
+    const Value* value = Find(key);
+    return value && value->kind == PrefKind::String;
+}
+
 void PlayerPrefs::DeleteAll() {
     Store& store = TheStore();
     store.values.clear();

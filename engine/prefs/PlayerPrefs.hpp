@@ -60,6 +60,9 @@ class PlayerPrefs {
     static bool Retry();
 
     static bool HasKey(std::string_view key);
+    // True when the key holds text: asks the kind without the warning a read of the other kind
+    // gives (for readers that accept either and check).
+    static bool HasString(std::string_view key);
     static void DeleteAll();
 
     PlayerPrefs() = delete;

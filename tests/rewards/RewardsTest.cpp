@@ -87,6 +87,7 @@ TEST_F(Rewards, ARestartADayLaterReleasesOnTheFirstFrame) {
     Frames(1);
     EXPECT_TRUE(r->RewardPanel->activeSelf());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("T"), 0);
+    EXPECT_FALSE(log_.contains("was read as")) << "\"T\" is read as the int it is";
 }
 
 TEST_F(Rewards, AnUnreadableClaimOrAClockSetBackReleasesNothingAndSaysSoOnce) {

@@ -33,9 +33,15 @@ class AnimalTarget : public shottest::ShotWorld, public ::testing::WithParamInte
     AnimalTarget() { Content::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "content"); }
     ~AnimalTarget() override { Content::ClearPrefabCache(); }
 
+    // Spawned inside a level's group, as the zombie hunt lays out its packs: the zones still
+    // belong to the animal, not to the topmost object of the scene.
     GameObject* Spawn() {
         GameObject* templ = Content::Prefab(GetParam());
-        return engine_.Instantiate(*templ, engine::Vector3(0, 0, 30), engine::Quat::identity());
+        GameObject* levels = engine_.CreateGameObject("Levels");
+        GameObject* level = engine_.CreateGameObject("Level1");
+        level->transform().SetParent(&levels->transform());
+        return engine_.Instantiate(*templ, engine::Vector3(0, 0, 30), engine::Quat::identity(),
+                                   &level->transform());
     }
 
   public:

@@ -1,7 +1,8 @@
 """Writes the main menu scene, content/scenes/MainMenu_Kvo.json, and its twin MainMenu.json (the
 name the zombie selection screen goes back to): the camp backdrop, the menu music and click, the
-main panel, the selection screens, the three level boards, the zombie level list, the weapon
-shop with its rifle stand and the loading screen.
+main panel with the settings, daily-reward and timed-reward panels it opens, the selection
+screens, the three level boards, the zombie level list, the weapon shop with its rifle stand and
+the loading screen.
 
 The canvas is laid out against 1280 x 720 and expands to the screen's shape: always at least
 1280 units wide and 720 high (1280 x 768 at 5:3, 1600 x 720 at 20:9, 1280 x 960 at 4:3); every
@@ -48,6 +49,9 @@ def main_panel():
                    [call(M + "/Welcome", "loadingcustom", "LoadIT"), click()], SLATE, 24),
         ], comps=[{"type": "loadingcustom"}]),
         coin_box("CoinBox", rt((1, 1), pos=(-40, -40), size=(300, 68))),
+        icon_button("SettingsButton", -40, "textures/menu/gear.png", "Settings"),
+        icon_button("DailyRewardButton", -148, "textures/menu/calendar.png", "DailyReward"),
+        icon_button("TimedRewardButton", -256, "textures/menu/gift.png", "TimedReward"),
         button("Play", rt((0, 0), pos=(64, 236), size=(400, 110)), "PLAY",
                [call(CTRL, "MainMenuScript_Kvo", "OnPlayButtonClicked")], GREEN, 52),
         button("Rate", rt((0, 0), pos=(64, 140), size=(190, 72)), "RATE",
@@ -69,6 +73,28 @@ def main_panel():
                    [call(CTRL, "MainMenuScript_Kvo", "OnClickCross")], SLATE, 28),
         ], active=False),
     ])
+
+
+def icon_button(name, x, picture, opens):
+    # A square under the coin box with its picture; it opens one of the panels.
+    return obj(name, [rt((1, 1), pos=(x, -128), size=(92, 92)), image(SLATE, SHADE),
+                      {"type": "Button", "onClick": [set_active(CANVAS + "/" + opens, True), click()]}], [
+        obj("Icon", [rt((0.5, 0.5), size=(60, 60)), image(INK, picture, False)])])
+
+
+def overlay(name, prefab, close_at=(-14, -14)):
+    # A panel of its own prefab over a dimmed menu: the dim takes the taps the panel leaves, and
+    # the cross in the panel's corner closes it.
+    me = CANVAS + "/" + name
+    return obj(name, [stretch(), image([0, 0, 0, 0.62])], [
+        {"prefab": prefab, "name": prefab, "children": [
+            button("Close", rt((1, 1), pos=close_at, size=(60, 60)), "X", [set_active(me, False), click()], RUST, 28)]}],
+        active=False)
+
+
+def panels():
+    return [overlay("Settings", "SettingsPanel"), overlay("DailyReward", "DailyRewardPanel"),
+            overlay("TimedReward", "TimedRewardPanel")]
 
 
 def exit_panel():
@@ -113,11 +139,12 @@ def zombie_list():
         buttons.append(button(f"Level {n}", place, str(n), [call(SEL, "LevelSelection1_KT1", "LevelZombiemode", n)],
                               [0.36, 0.42, 0.2, 1], 32))
         locks.append(obj(f"Lock {n}", [place, image([0.05, 0.06, 0.05, 0.92])], [
-            obj("Icon", [rt((0.5, 0.5), size=(40, 40)), image([1, 1, 1, 0.9], "textures/menu/lock.png", False)])],
-            active=n > 1))
+            obj("Icon", [rt((0.5, 0.5), size=(40, 40)), image([1, 1, 1, 0.9], "textures/menu/lock.png", False)])]))
+    me = SEL + "/Modescrollview/zombieLevelSelection"
+    # Every lock starts shown; `unlock` takes off those up to the saved zombie progress.
     return panel("zombieLevelSelection", rt((0.5, 1), pos=(-395, -474), size=(450, 216), pivot=(0, 1)), PANEL, [
         label("Title", rt((0, 1), (1, 1), (0, -10), (-30, 40), (0.5, 1)), "ZOMBIE HUNT: CHOOSE A NIGHT", 24, "MiddleLeft", [0.7, 1, 0.5, 1]),
-    ] + buttons + locks, active=False)
+    ] + buttons + locks, active=False, comps=[{"type": "unlock", "Locks": [f"{me}/Lock {n}" for n in range(1, 11)]}])
 
 
 def mode_screen():
@@ -349,7 +376,7 @@ def scene(name):
     sel = back_main_fix(selection_root())
     canvas = obj(CANVAS, [{"type": "Canvas", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
                            "screenMatchMode": "Expand"}, {"type": "RectTransform"}], [
-        main_panel(), sel, exit_panel(), loading_screen()])
+        main_panel(), sel] + panels() + [exit_panel(), loading_screen()])
     M = CANVAS + "/MainMenuPanel"
     controller = obj(CTRL, [{
         "type": "MainMenuScript_Kvo",
@@ -377,7 +404,8 @@ def scene(name):
             {"prefab": "Stag", "name": "Stag", "transform": {"position": [6, 0, 24], "rotation": [0, -140, 0]}},
             {"name": "Game Music", "components": [{"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.6,
                                                    "spatialBlend": 0},
-                                                  {"type": "BackgroundMusic", "clip": "sounds/music/menu.ogg"}]},
+                                                  {"type": "BackgroundMusic", "clip": "sounds/music/menu.ogg"},
+                                                  {"type": "MusicSwitch"}]},
             {"name": "ButtonClickSound", "components": [{"type": "AudioSource", "clip": "sounds/ui/click.ogg",
                                                          "playOnAwake": False, "spatialBlend": 0}]},
             controller,

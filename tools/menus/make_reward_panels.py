@@ -77,7 +77,8 @@ def settings():
             toggle("LeftHanded", "Left-handed controls", me, "SettingPanel", "LeftHandedFun", -140, False, f"{me}/Right")]}],
         [{"type": "SettingPanel", "MySLider": f"{me}/Left/Quality", "LookSlider": f"{me}/Right/Look",
           "ScopedSlider": f"{me}/Right/Scoped", "InvertToggle": f"{me}/Right/Invert/Box",
-          "LeftHandedToggle": f"{me}/Right/LeftHanded/Box"}])
+          "LeftHandedToggle": f"{me}/Right/LeftHanded/Box", "MusicToggle": f"{me}/Left/Music/Box",
+          "SoundToggle": f"{me}/Left/Sound/Box"}])
 
 
 def daily():

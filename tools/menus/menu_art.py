@@ -81,11 +81,65 @@ def shade(x, y):
     return (c, c, c, 255)
 
 
+def box_distance(u, v, cx, cy, hx, hy, r=0.0):
+    # Signed distance to a rounded box centred at cx, cy with half sizes hx, hy.
+    qx, qy = abs(u - cx) - hx + r, abs(v - cy) - hy + r
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+
+
+def fill(d, edge=0.01):
+    return 1 - smooth(-edge, edge, d)
+
+
+def gear(x, y):
+    # The settings gear: a toothed wheel with a hole through its hub.
+    u, v = x / 128.0 - 0.5, y / 128.0 - 0.5
+    r = math.hypot(u, v)
+    angle = math.atan2(v, u)
+    teeth = 0.5 + 0.5 * math.cos(8 * angle)
+    outer = 0.33 + 0.09 * smooth(0.35, 0.65, teeth)
+    a = fill(r - outer)
+    if r < 0.13:
+        a *= 0.1
+    return (255, 255, 255, 255 * a)
+
+
+def calendar(x, y):
+    # The daily calendar: a page with its header band, two binding rings and a grid of days.
+    u, v = x / 128.0, y / 128.0
+    a = fill(box_distance(u, v, 0.5, 0.56, 0.38, 0.34, 0.06))
+    for cx in (0.32, 0.68):
+        a = max(a, fill(box_distance(u, v, cx, 0.18, 0.035, 0.09, 0.03)))
+    if 0.36 < v < 0.86:
+        for row in range(3):
+            for col in range(4):
+                cell = box_distance(u, v, 0.25 + col * 0.167, 0.45 + row * 0.15, 0.055, 0.05, 0.015)
+                if cell < 0:
+                    a *= 0.55 if (row, col) != (1, 2) else 0.1
+    return (255, 255, 255, 255 * a)
+
+
+def gift(x, y):
+    # The timed reward: a wrapped box with its ribbon and a bow on top.
+    u, v = x / 128.0, y / 128.0
+    body = box_distance(u, v, 0.5, 0.66, 0.34, 0.24, 0.03)
+    lid = box_distance(u, v, 0.5, 0.38, 0.39, 0.07, 0.03)
+    bow = min(math.hypot((u - 0.38) / 1.3, v - 0.22) - 0.08, math.hypot((u - 0.62) / 1.3, v - 0.22) - 0.08)
+    a = max(fill(body), fill(lid), fill(bow))
+    ribbon = abs(u - 0.5) < 0.05
+    if not ribbon and (body < 0 or lid < 0):
+        a *= 0.7
+    if 0.3 < v < 0.32 and abs(u - 0.5) < 0.39:
+        a *= 0.3  # the gap between lid and box
+    return (255, 255, 255, 255 * a)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, size, fn in (("lock", (128, 128), lock), ("frame", (128, 128), frame),
                            ("coin", (64, 64), coin), ("glow", (128, 128), glow),
-                           ("shade", (8, 64), shade)):
+                           ("shade", (8, 64), shade), ("gear", (128, 128), gear),
+                           ("calendar", (128, 128), calendar), ("gift", (128, 128), gift)):
         w, h = size
         with open(os.path.join(OUT, name + ".png"), "wb") as f:
             f.write(write_png(w, h, picture(w, h, fn)))
