@@ -22,10 +22,13 @@ def _sporter_stations(d):
     return [
         (-0.545, 0.0215, 0.020 + comb, -0.104, 0.010, 0.008),
         (-0.46, 0.0205, 0.021 + comb, -0.090, 0.010, 0.010),
-        (-0.32, 0.0190, 0.019 + comb, -0.066, 0.010, 0.012),
-        (-0.22, 0.0170, 0.013, -0.050, 0.009, 0.012),
-        (-0.17, 0.0160, 0.000, -0.042, 0.008, 0.012),
-        (-0.13, 0.0175, -0.007, -0.041, 0.006, 0.012),
+        (-0.32, 0.0190, 0.019 + comb, -0.064, 0.010, 0.012),
+        (-0.24, 0.0172, 0.015 + comb * 0.5, -0.056, 0.009, 0.012),
+        (-0.205, 0.0162, 0.010, -0.062, 0.008, 0.012),
+        (-0.178, 0.0155, 0.003, -0.088, 0.008, 0.011),
+        (-0.158, 0.0152, -0.002, -0.097, 0.008, 0.010),
+        (-0.136, 0.0158, -0.006, -0.084, 0.006, 0.011),
+        (-0.112, 0.0180, -0.007, -0.050, 0.006, 0.012),
         (-0.06, 0.0210, -0.006, -0.043, 0.005, 0.014),
         (0.05, 0.0210, -0.006, -0.046, 0.005, 0.016),
         (0.12, 0.0200, -0.004, -0.045, 0.005, 0.016),
@@ -34,7 +37,7 @@ def _sporter_stations(d):
     ]
 
 
-def _station_rings(stations, z0, z1, step=0.018, nose=True):
+def _station_rings(stations, z0, z1, step=0.012, nose=True):
     zs, z = [], z0
     while z < z1 - 1e-9:
         zs.append(z)
@@ -65,22 +68,10 @@ def _butt_pad(d, section_at_butt, z_butt):
     return loft(pad, rings, _tile(d, "rubber"))
 
 
-def _pistol_grip(part, d, top, bottom, depth=0.021, width=0.0155, flare=1.12):
-    """A grip swept from the wrist down and back; it ends in a flared cap."""
-    n = 8
-    path = [tuple(top[k] + (bottom[k] - top[k]) * i / n for k in range(3)) for i in range(n + 1)]
-
-    def section(i, f):
-        k = 1.0 + (flare - 1.0) * max(0.0, f - 0.7) / 0.3
-        return [(a * k, b * k) for a, b in ellipse_section(depth, width, 20)]
-    return sweep(part, path, section, _tile(d, d["stock_finish"]))
-
-
 def sporter_stock(d):
     st = _sporter_stations(d)
     wood = Part(d["stock_finish"])
     loft(wood, _station_rings(st, -0.545, d["forend"]), _tile(d, d["stock_finish"]))
-    _pistol_grip(wood, d, (0.0, -0.028, -0.122), (0.0, -0.088, -0.158), 0.024, 0.016)
     return wood, _butt_pad(d, smooth_stations(st, -0.545), -0.545)
 
 
@@ -95,12 +86,12 @@ def thumbhole_stock(d):
     z = -0.42
     while z <= -0.11:
         hw, top, _, rt, _ = smooth_stations(st, z)
-        beam.append(ring_at(rounded_section(hw * 0.92, top, top - 0.036, rt, 0.01), z))
+        beam.append(ring_at(rounded_section(hw * 0.92, top, top - 0.04, rt, 0.012), z))
         z += 0.02
     loft(part, beam, _tile(d, f))
-    path = [(0.0, y, z) for z, y in ((-0.44, -0.076), (-0.36, -0.080), (-0.28, -0.086),
-                                     (-0.22, -0.092), (-0.19, -0.090), (-0.165, -0.072),
-                                     (-0.145, -0.048), (-0.13, -0.024))]
+    path = [(0.0, y, z) for z, y in ((-0.44, -0.070), (-0.36, -0.072), (-0.28, -0.077),
+                                     (-0.22, -0.084), (-0.19, -0.083), (-0.165, -0.068),
+                                     (-0.145, -0.046), (-0.13, -0.024))]
     sweep(part, path, lambda i, fr: ellipse_section(0.019, 0.0165, 20), _tile(d, f))
     loft(part, _station_rings(st, -0.14, d["forend"]), _tile(d, f))
     return part, _butt_pad(d, smooth_stations(st, -0.545), -0.545)
@@ -117,7 +108,7 @@ def chassis_stock(d):
     box(part, (-0.016, 0.012, -0.42), (0.016, 0.036, -0.28), 0.006, t)
     for zp in (-0.40, -0.30):
         lathe(part, [[(0.0032, 0.0), (0.0032, 0.012)]], t, (0.0, 0.002, zp), "y", 12)
-    strut = [(0.0, -0.100 + 0.05 * i / 6, -0.52 + 0.28 * i / 6) for i in range(7)]
+    strut = [(0.0, -0.100 + 0.058 * i / 8, -0.52 + 0.39 * i / 8) for i in range(9)]
     sweep(part, strut, lambda i, fr: rounded_section(0.0055, 0.0045, -0.0045, 0.002, 0.002, 2),
           t)
     # the grip: finger ridges down its front
@@ -196,8 +187,8 @@ def receiver(d):
         rail(metal, d, top)
         top += 0.0075
     for zr in (-0.07, 0.08):
-        box(metal, (-0.009, top - 0.003, zr - 0.008),
-            (0.009, d["scope"]["y"] - d["scope"]["tube"] - 0.0025, zr + 0.008), 0.002, t)
+        box(metal, (-0.0115, top - 0.003, zr - 0.0095),
+            (0.0115, d["scope"]["y"] - d["scope"]["tube"] - 0.0015, zr + 0.0095), 0.0025, t)
     if d["bipod"]:
         zb = d["forend"] - 0.045
         box(metal, (-0.012, -0.047, zb - 0.015), (0.012, -0.030, zb + 0.015), 0.003, t)

@@ -55,12 +55,12 @@ def _mix(a, b, t):
 def wood(light, dark, seed, figure=1.0):
     """Grain lines along v, bent by a slow warp, with pores and the odd darker streak."""
     def shade(u, v):
-        warp = _fbm(u, v, 3, 2, 3, seed) * 0.9 * figure
-        rings = 0.5 + 0.5 * math.sin(2 * math.pi * (u * 20 + warp))
-        rings = rings ** 4
-        streak = _fbm(u, v, 32, 2, 2, seed + 7)
+        warp = _fbm(u, v, 3, 1, 3, seed) * 0.6 * figure
+        rings = 0.5 + 0.5 * math.sin(2 * math.pi * (u * 28 + warp))
+        rings = rings ** 6
+        streak = _fbm(u, v, 40, 2, 3, seed + 7)
         pores = _noise(u * 128, v * 16, 128, 16, seed + 11)
-        t = 0.3 * rings + 0.45 * streak + 0.1 * (pores > 0.8)
+        t = 0.22 * rings + 0.55 * streak + 0.08 * (pores > 0.8)
         return _mix(light, dark, min(1.0, t))
     return _picture((256, 256), shade)
 
@@ -99,7 +99,7 @@ def rubber(base, seed):
 
 # Finishes by name: the picture and the tile (metres the picture spans on the rifle).
 FINISHES = {
-    "walnut": (lambda: wood((112, 70, 42), (50, 29, 18), 1, 1.2), 0.3),
+    "walnut": (lambda: wood((98, 66, 44), (42, 27, 18), 1, 1.2), 0.3),
     "birch": (lambda: wood((200, 164, 112), (150, 108, 64), 2, 0.7), 0.3),
     "blued": (lambda: brushed((44, 48, 58), 3), 0.08),
     "steel": (lambda: brushed((128, 130, 133), 4, 0.16), 0.08),
