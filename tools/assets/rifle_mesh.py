@@ -38,18 +38,6 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def rotation(axis, degrees):
-    """A 3x3 rotation (rows) about x, y or z; positive turns y to z, z to x, x to y."""
-    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
-    return {"x": ((1, 0, 0), (0, c, -s), (0, s, c)),
-            "y": ((c, 0, s), (0, 1, 0), (-s, 0, c)),
-            "z": ((c, -s, 0), (s, c, 0), (0, 0, 1))}[axis]
-
-
-def apply(m, v):
-    return (dot(m[0], v), dot(m[1], v), dot(m[2], v))
-
-
 class Part:
     def __init__(self, material):
         self.material = material
@@ -77,16 +65,6 @@ class Part:
         self.col += other.col
         self.idx += [i + base for i in other.idx]
         return self
-
-    def moved(self, m=None, t=(0.0, 0.0, 0.0)):
-        """The part turned by m (rows) and then moved by t."""
-        out = Part(self.material)
-        for p, n, uv, c in zip(self.pos, self.nrm, self.uv, self.col):
-            if m is not None:
-                p, n = apply(m, p), apply(m, n)
-            out.vertex(add(p, t), n, uv, c)
-        out.idx = list(self.idx)
-        return out
 
 
 def grid(part, rows, closed, tile, ref_normals=None, color=None):

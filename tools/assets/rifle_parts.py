@@ -2,7 +2,7 @@
 space: x right, y up, z to the muzzle, metres; the bore runs along z at y = BORE_Y."""
 import math
 
-from rifle_mesh import (Part, box, ellipse_section, grid, lathe, loft, ring_at,
+from rifle_mesh import (Part, box, ellipse_section, grid, lathe, lerp, loft, ring_at,
                         rounded_section, smooth_stations, sweep)
 
 BORE_Y = 0.004
@@ -211,11 +211,11 @@ def barrel(d):
     b = d["barrel"]
     z0, z1, rs, rm = 0.115, b["end"], b["shank"], b["muzzle"]
     bore = 0.0032
-    outside = [(rs, z0), (rs, z0 + 0.035), (lerp3(rs, rm, 0.55), z0 + 0.09)]
+    outside = [(rs, z0), (rs, z0 + 0.035), (lerp(rs, rm, 0.55), z0 + 0.09)]
     steps = 8
     for i in range(1, steps + 1):
         f = i / steps
-        outside.append((lerp3(lerp3(rs, rm, 0.55), rm, f), z0 + 0.09 + (z1 - 0.004 - z0 - 0.09) * f))
+        outside.append((lerp(lerp(rs, rm, 0.55), rm, f), z0 + 0.09 + (z1 - 0.004 - z0 - 0.09) * f))
     lathe(metal, [outside, [(rm, z1 - 0.004), (rm * 0.9, z1), (bore * 1.4, z1)]], t,
           (0.0, BORE_Y, 0.0), segments=28)
     lathe(dark, [[(bore * 1.4, z1), (bore, z1 - 0.002), (bore, z1 - 0.03)]], 0.05,
@@ -251,10 +251,6 @@ def barrel(d):
     return metal, dark, muzzle
 
 
-def lerp3(a, b, t):
-    return a + (b - a) * t
-
-
 # ---- scope ------------------------------------------------------------------------------
 def scope(d):
     s = d["scope"]
@@ -286,8 +282,8 @@ def scope(d):
 
     def turret(centre, axis, r, tall):
         prof = [[(r * 0.9, 0.0), (r * 0.9, 0.004)], [(r * 0.9, 0.004), (r, 0.0045)],
-                [(r, 0.0045), (r * 1.02, 0.0055), (r * 1.02, tall - 0.001), (r, tall)], [(r, tall), (r * 0.93, tall + 0.0015), (0.0,
-                                                                                  tall + 0.0015)]]
+                [(r, 0.0045), (r * 1.02, 0.0055), (r * 1.02, tall - 0.001), (r, tall)],
+                [(r, tall), (r * 0.93, tall + 0.0015), (0.0, tall + 0.0015)]]
 
         def ridges(run, a, z):
             return 1.0 + 0.05 * math.cos(a * 32) if run == 2 else 1.0
