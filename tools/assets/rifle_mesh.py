@@ -57,15 +57,6 @@ class Part:
             b, c = c, b
         self.idx += [a, b, c]
 
-    def merge(self, other):
-        base = len(self.pos)
-        self.pos += other.pos
-        self.nrm += other.nrm
-        self.uv += other.uv
-        self.col += other.col
-        self.idx += [i + base for i in other.idx]
-        return self
-
 
 def grid(part, rows, closed, tile, ref_normals=None, color=None):
     """A surface through rows of points (each row a ring when closed). Normals come from the
