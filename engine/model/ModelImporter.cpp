@@ -837,7 +837,11 @@ std::vector<GameObject*> ModelImporter::Build(const Model& model, GameObject& ro
         stack.pop_back();
         const ModelNode& n = model.nodes[size_t(i)];
         GameObject* go = childNamed(*parent, n.name);
-        if (!go) go = engine.CreateGameObject(n.name, parent);
+        if (!go) {
+            go = engine.CreateGameObject(n.name, parent);
+            // A model drawn by a camera of its own layer (a first-person rifle) keeps to it.
+            go->layer = root.layer;
+        }
         claimed.insert(go);
         go->transform().SetLocalPosition(n.position);
         go->transform().SetLocalRotation(n.rotation);

@@ -29,7 +29,8 @@ class ModelImporter {
     static void ClearCache();
 
     // Makes the model's nodes children of `root`, each an object with the node's name and
-    // local pose, with MeshRenderer / SkinnedMeshRenderer where the node has a mesh. A child
+    // local pose, on the layer of `root`, with MeshRenderer / SkinnedMeshRenderer where the node
+    // has a mesh. A child
     // that already has a node's name is reused (its pose is set, its components kept), so a
     // second Build, or a Build on a copy of a built object, adds nothing. Returns the object of
     // each model node (null for none).

@@ -1,8 +1,10 @@
 // The range scene from content: six rifles from the rifle prefabs, wired to the rig, the HUD
-// widgets and the time controller, each with its own tuning.
+// widgets and the time controller, each with its own tuning and its own model.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engine/animation/Animation.hpp"
 #include "engine/animation/AnimationSystem.hpp"
@@ -10,11 +12,14 @@
 #include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/LayerMask.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderAssets.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -172,6 +177,92 @@ TEST_F(RangeScene, ZoomedOnTheSliderTheNextRifleComesUpAtStepZeroScopeDown) {
     EXPECT_FLOAT_EQ(handle_->FPScamera->fieldOfView, first->fovTemp);
     EXPECT_GT(handle_->FPScamera->fieldOfView, fov);
     EXPECT_FLOAT_EQ(slider->value(), 0.f);
+}
+
+// What one renderer of a rifle draws, in the rifle's Body space.
+struct DrawnPart {
+    const MeshRenderer* renderer;
+    glm::mat4 toBody;
+    glm::vec3 lo{1e9f}, hi{-1e9f};
+    glm::vec3 meanNormal{0.f};
+    size_t triangles = 0, facingTheirNormals = 0;
+};
+
+DrawnPart Measure(const MeshRenderer& r, const Transform& body) {
+    DrawnPart p{&r, body.worldToLocalMatrix() * r.transform().localToWorldMatrix()};
+    const Mesh& m = *r.mesh;
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        glm::vec3 q(p.toBody * glm::vec4(m.positions[i], 1.f));
+        p.lo = glm::min(p.lo, q);
+        p.hi = glm::max(p.hi, q);
+        p.meanNormal += glm::vec3(p.toBody * glm::vec4(m.normals[i], 0.f));
+    }
+    if (!m.normals.empty()) p.meanNormal /= float(m.normals.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        glm::vec3 face =
+            glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (glm::length(face) < 1e-12f) continue;
+        ++p.triangles;
+        if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) > 0.f)
+            ++p.facingTheirNormals;
+    }
+    return p;
+}
+
+// Every rifle, switched to as the player does, draws its model on the rifle layer (the only one
+// the rifle camera and the shop's turntable camera draw), turned the right way out, with the bolt
+// and the case port on the right, the muzzle at the barrel's end and the lenses facing out.
+TEST_F(RangeScene, EveryRifleShowsItsModelTheRightWayRound) {
+    const int rifleLayer = LayerMask::NameToLayer("Rifle");
+    auto glass = RenderAssets::Material("ScopeGlass", Content::Root(), nullptr);
+    ASSERT_TRUE(glass);
+    for (int i = 0; i < 6; ++i) {
+        handle_->SwitchGun(i);
+        engine_.RunFrames(2, 1.0 / 60);
+        GameObject& rifle = handle_->Guns[size_t(i)]->gameObject();
+        SCOPED_TRACE(rifle.name);
+        Transform* body = rifle.transform().Find("Body");
+        ASSERT_TRUE(body);
+        std::map<std::string, DrawnPart> parts;
+        for (const MeshRenderer* r : rifle.GetComponentsInChildren<MeshRenderer>(true)) {
+            const std::string& name = r->gameObject().name;
+            EXPECT_EQ(int(r->gameObject().layer), rifleLayer) << name;
+            ASSERT_TRUE(r->mesh && !r->materials.empty()) << name;
+            ASSERT_EQ(r->mesh->normals.size(), r->mesh->positions.size()) << name;
+            ASSERT_EQ(r->mesh->uvs.size(), r->mesh->positions.size()) << name;
+            parts.emplace(name, Measure(*r, *body));
+        }
+        for (const char* name : {"Stock", "ButtPad", "Receiver", "Barrel", "Scope", "BoltParts",
+                                 "MagazineBody", "ObjectiveLens", "EyepieceLens"})
+            ASSERT_TRUE(parts.count(name)) << name;
+        for (const auto& [name, p] : parts) {
+            EXPECT_GE(p.facingTheirNormals, p.triangles * 99 / 100) << name << " inside out";
+        }
+        // The clips move these objects: the bolt and magazine they carry must be the model's.
+        EXPECT_TRUE(body->Find("BoltMount/Bolt/BoltParts"));
+        EXPECT_TRUE(body->Find("MagMount/Magazine/MagazineBody"));
+        const DrawnPart& bolt = parts.at("BoltParts");
+        EXPECT_GT(bolt.hi.x, 0.03f) << "the bolt handle sticks out on the right";
+        EXPECT_GT(bolt.lo.x, -0.015f);
+        Transform* spawn = body->Find("ShellSpawn");
+        ASSERT_TRUE(spawn);
+        glm::vec3 port = spawn->localPosition();
+        const DrawnPart& receiver = parts.at("Receiver");
+        EXPECT_GT(port.x, 0.f);
+        EXPECT_LT(glm::distance(port, glm::clamp(port, receiver.lo, receiver.hi)), 0.015f)
+            << "cases leave from the receiver's side";
+        Transform* muzzle = body->Find("Muzzle");
+        ASSERT_TRUE(muzzle);
+        EXPECT_NEAR(muzzle->localPosition().z, parts.at("Barrel").hi.z, 1e-3f);
+        EXPECT_GT(muzzle->localPosition().z, parts.at("Stock").hi.z + 0.15f);
+        EXPECT_LT(parts.at("ButtPad").lo.z, parts.at("Stock").lo.z);
+        // The eyepiece faces the shooter, the objective the target; both are the scope glass.
+        EXPECT_LT(parts.at("EyepieceLens").meanNormal.z, -0.5f);
+        EXPECT_GT(parts.at("ObjectiveLens").meanNormal.z, 0.5f);
+        for (const char* lens : {"EyepieceLens", "ObjectiveLens"})
+            EXPECT_EQ(parts.at(lens).renderer->material(), glass) << lens;
+    }
 }
 
 }  // namespace

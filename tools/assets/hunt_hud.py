@@ -64,6 +64,8 @@ for ch in head['children']:
     elif ch['name']=='FirstGun':
         for n in range(6):
             d=copy.deepcopy(ch); d['name']=f"DummyGun{n}"; d['active']=False
+            for comp in d.get('components',[]):  # each dummy shows its own rifle's model
+                if comp['type']=='ModelInstance': comp['model']=f"models/rifles/rifle{n}.glb"
             kids.append(d)
     else:
         kids.append(ch)

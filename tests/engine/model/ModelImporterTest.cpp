@@ -177,6 +177,16 @@ TEST_F(ModelImporterTest, NodesBecomeObjectsWithNamesAndMirroredPoses) {
     ExpectNear(tail->forward(), {-1, 0, 0});
     EXPECT_EQ(model->nodes[2].path, "Rig/Hip/Tail");
 
+    // Made objects take the layer of the object the model is built on; one that content made
+    // already keeps its own.
+    GameObject* rifle = engine_.CreateGameObject("Rifle");
+    rifle->layer = 9;
+    engine_.CreateGameObject("Body", &rifle->transform())->layer = 4;
+    ModelImporter::Build(*model, *rifle);
+    EXPECT_EQ(int(rifle->transform().Find("Rig/Hip/Tail")->gameObject().layer), 9);
+    EXPECT_EQ(int(rifle->transform().Find("Body")->gameObject().layer), 4);
+    EXPECT_EQ(int(tail->gameObject().layer), 0);
+
     // Building again (or on a copy) reuses the children instead of adding more.
     ModelImporter::Build(*model, *deer);
     EXPECT_EQ(deer->transform().children().size(), 2u);
