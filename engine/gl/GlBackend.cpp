@@ -520,7 +520,10 @@ void GlBackend::DrawSky(const PassContext& ctx) {
     p->Set("u_sunSize", m.GetFloat("_SunSize", 0.0015f));
     p->Set("u_fogOn", env.fog ? 1.0f : 0.0f);
     p->Set("u_fogColor", env.fogColor);
-    p->Set("u_fogHorizon", m.GetFloat("_FogHorizon", 0.12f));
+    // Thicker fog hides more of the low sky: the band that takes the fog's colour grows with
+    // the density, so heavy snow fog does not end in a line under a dark sky.
+    float thickness = std::clamp(env.fogDensity / 0.005f, 0.5f, 3.0f);
+    p->Set("u_fogHorizon", m.GetFloat("_FogHorizon", 0.12f) * thickness);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
