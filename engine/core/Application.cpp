@@ -7,7 +7,6 @@
 namespace engine {
 namespace {
 bool g_quit = false;
-int g_quality = 2;
 std::function<bool(const std::string&)> g_opener;
 std::vector<std::pair<std::string, std::string>> g_urls;
 }  // namespace
@@ -53,17 +52,6 @@ void Application::ResetQuit() {
 }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
     g_opener = std::move(opener);
-}
-
-const std::vector<std::string>& QualitySettings::names() {
-    static const std::vector<std::string> n{"Low", "Medium", "High"};
-    return n;
-}
-int QualitySettings::GetQualityLevel() {
-    return g_quality;
-}
-void QualitySettings::SetQualityLevel(int level, bool) {
-    g_quality = std::clamp(level, 0, static_cast<int>(names().size()) - 1);
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
-// Application-wide services: web pages, quitting, frame rate, quality level, screen size.
+// Application-wide services: web pages, quitting, frame rate, screen size (and, from its own
+// header, the quality level).
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/QualitySettings.hpp"
 
 namespace engine {
 
@@ -35,12 +38,6 @@ struct Application {
     static bool isFocused();
     static bool isPaused();
     static void ResetFocusState();  // focused and not paused, for tests and a new run
-};
-
-struct QualitySettings {
-    static int GetQualityLevel();
-    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
-    static const std::vector<std::string>& names();
 };
 
 struct Screen {

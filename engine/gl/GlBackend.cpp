@@ -49,6 +49,15 @@ const char* KindDefine(ShaderKind kind) {
     return "KIND_UNLIT";
 }
 
+glm::vec3 LinearFromDisplay(glm::vec3 c) {
+    glm::vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        float v = std::max(c[i], 0.0f);
+        out[i] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    }
+    return out;
+}
+
 glm::ivec4 ViewportPixels(const glm::vec4& v, glm::ivec2 size) {
     int x0 = int(std::lround(std::clamp(v.x, 0.0f, 1.0f) * size.x));
     int y0 = int(std::lround(std::clamp(v.y, 0.0f, 1.0f) * size.y));
@@ -82,6 +91,7 @@ GlBackend::~GlBackend() {
     FreeTarget(scene_);
     FreeTarget(sceneMs_);
     FreeTarget(postMs_);
+    FreeTarget(display_);
     for (Target& t : post_) FreeTarget(t);
     FreeShadowMaps();
     GLuint vaos[] = {emptyVao_, particleVao_, trailVao_, uiVao_};
@@ -172,6 +182,7 @@ bool GlBackend::Init() {
     good &= Program("blur", "", shaders::kFullscreenVertex, shaders::kBlurFragment) != nullptr;
     good &= Program("focus", "", shaders::kFullscreenVertex, shaders::kFocusFragment) != nullptr;
     good &= Program("ui", "", shaders::kUiVertex, shaders::kUiFragment) != nullptr;
+    good &= Program("final", "", shaders::kFullscreenVertex, FinalFragment()) != nullptr;
     for (int variant = 0; variant < 4; ++variant)
         good &= DepthProgram(variant & 1, variant & 2) != nullptr;
     GLenum err = glGetError();
@@ -211,11 +222,12 @@ glm::ivec2 GlBackend::preferredSize() const {
     return size_.x > 0 ? size_ : glm::ivec2(1280, 720);
 }
 
-void GlBackend::CreateTarget(Target& t, glm::ivec2 size, bool withDepth) {
+void GlBackend::CreateTarget(Target& t, glm::ivec2 size, bool withDepth, bool linear) {
     glGenFramebuffers(1, &t.fbo);
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, linear ? GL_SRGB8_ALPHA8 : GL_RGBA8, size.x, size.y, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -247,7 +259,7 @@ void GlBackend::CreateMultisampleTarget(Target& t, glm::ivec2 size, int samples)
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glGenRenderbuffers(1, &t.colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_SRGB8_ALPHA8, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorBuffer);
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -262,35 +274,40 @@ void GlBackend::CreateMultisampleTarget(Target& t, glm::ivec2 size, int samples)
 }
 
 int GlBackend::WantedSamples() const {
-    static constexpr int kSamples[] = {0, 2, 4};  // low, medium, high
-    int wanted = kSamples[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)];
+    int wanted = QualitySettings::Current().msaaSamples;
     wanted = std::min(wanted, maxSamples_);
     return wanted >= 2 ? wanted : 0;
 }
 
 void GlBackend::EnsureTargets(glm::ivec2 size) {
     int samples = WantedSamples();
-    if (size == size_ && scene_.fbo && samples == samples_) return;
+    float scale = std::clamp(QualitySettings::Current().resolutionScale, 0.25f, 1.0f);
+    glm::ivec2 drawn = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    if (size == size_ && drawn == renderSize_ && scene_.fbo && samples == wantedSamples_) return;
     FreeTarget(scene_);
     FreeTarget(sceneMs_);
     FreeTarget(postMs_);
-    CreateTarget(scene_, size, true);
+    FreeTarget(display_);
+    CreateTarget(scene_, drawn, true, true);
+    CreateTarget(display_, size, false, false);
     samples_ = 0;
+    wantedSamples_ = samples;
     if (samples > 0) {
-        CreateMultisampleTarget(sceneMs_, size, samples);
+        CreateMultisampleTarget(sceneMs_, drawn, samples);
         if (sceneMs_.fbo) samples_ = samples;
     }
     // The effect targets are made on first use.
     for (Target& t : post_) FreeTarget(t);
     size_ = size;
+    renderSize_ = drawn;
 }
 
 void GlBackend::ResolveFrame() {
     if (!sceneMs_.fbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMs_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, renderSize_.x, renderSize_.y, 0, 0, renderSize_.x, renderSize_.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
 }
 
@@ -302,8 +319,17 @@ void GlBackend::BeginFrame(glm::ivec2 size) {
     size = glm::max(size, glm::ivec2(1));
     cache_->CollectReleased();
     EnsureTargets(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+    stats_.renderSize = renderSize_;
+    composed_ = false;
+    // Scene targets hold linear light in sRGB encoding: blending and filtering add up light,
+    // the encoding keeps eight bits enough in the shadows. (GLES always encodes them.)
+    if (epoxy_is_desktop_gl()) glEnable(GL_FRAMEBUFFER_SRGB);
+    glBindFramebuffer(GL_FRAMEBUFFER, display_.fbo);
     glViewport(0, 0, size.x, size.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+    glViewport(0, 0, renderSize_.x, renderSize_.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -349,7 +375,7 @@ void GlBackend::SetCameraUniforms(GlProgram& p, const PassContext& ctx) {
 
 void GlBackend::DrawCamera(const CameraPass& pass) {
     CountPass(pass);
-    glm::ivec4 rect = ViewportPixels(pass.view.viewport, size_);
+    glm::ivec4 rect = ViewportPixels(pass.view.viewport, renderSize_);
     if (rect.z <= 0 || rect.w <= 0) return;
 
     PassContext ctx;
@@ -365,12 +391,12 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
     GLuint target = drawFbo();
     if (effects) {
         if (!post_[0].fbo) {
-            CreateTarget(post_[0], size_, true);
-            CreateTarget(post_[1], size_, false);
-            CreateTarget(post_[2], size_, false);
+            CreateTarget(post_[0], renderSize_, true, true);
+            CreateTarget(post_[1], renderSize_, false, true);
+            CreateTarget(post_[2], renderSize_, false, true);
         }
         // With MSAA the pass is drawn multisampled and resolved before its effects run.
-        if (samples_ > 0 && !postMs_.fbo) CreateMultisampleTarget(postMs_, size_, samples_);
+        if (samples_ > 0 && !postMs_.fbo) CreateMultisampleTarget(postMs_, renderSize_, samples_);
         target = postMs_.fbo ? postMs_.fbo : post_[0].fbo;
         // A camera that keeps what is below it starts from the frame drawn so far.
         if (pass.view.clear == CameraClear::Depth || pass.view.clear == CameraClear::Nothing) {
@@ -393,7 +419,8 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
     switch (pass.view.clear) {
         case CameraClear::Skybox:
         case CameraClear::SolidColor: {
-            glm::vec4 c = pass.view.clearColor;
+            // A display colour, cleared into a frame of linear light.
+            glm::vec3 c = LinearFromDisplay(glm::vec3(pass.view.clearColor));
             glClearColor(c.r, c.g, c.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
@@ -493,7 +520,10 @@ void GlBackend::DrawSky(const PassContext& ctx) {
     p->Set("u_sunSize", m.GetFloat("_SunSize", 0.0015f));
     p->Set("u_fogOn", env.fog ? 1.0f : 0.0f);
     p->Set("u_fogColor", env.fogColor);
-    p->Set("u_fogHorizon", m.GetFloat("_FogHorizon", 0.12f));
+    // Thicker fog hides more of the low sky: the band that takes the fog's colour grows with
+    // the density, so heavy snow fog does not end in a line under a dark sky.
+    float thickness = std::clamp(env.fogDensity / 0.005f, 0.5f, 3.0f);
+    p->Set("u_fogHorizon", m.GetFloat("_FogHorizon", 0.12f) * thickness);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -729,8 +759,9 @@ void GlBackend::ApplyEffects(const CameraPass& pass, const glm::ivec4& rect, GLu
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(false);
-    glm::vec4 uvRect(float(rect.x) / size_.x, float(rect.y) / size_.y, float(rect.z) / size_.x,
-                     float(rect.w) / size_.y);
+    const glm::vec2 full(renderSize_);
+    glm::vec4 uvRect(float(rect.x) / full.x, float(rect.y) / full.y, float(rect.z) / full.x,
+                     float(rect.w) / full.y);
     int current = 0;
     auto others = [&](int& a, int& b) {
         a = (current + 1) % 3;
@@ -765,11 +796,11 @@ void GlBackend::ApplyEffects(const CameraPass& pass, const glm::ivec4& rect, GLu
             glBindFramebuffer(GL_FRAMEBUFFER, post_[a].fbo);
             bindSource(*blur, "u_source", 0, current);
             blur->Set("u_rect", uvRect);
-            blur->Set("u_step", glm::vec2(scale / size_.x, 0.0f));
+            blur->Set("u_step", glm::vec2(scale / full.x, 0.0f));
             DrawFullscreen();
             glBindFramebuffer(GL_FRAMEBUFFER, post_[b].fbo);
             bindSource(*blur, "u_source", 0, a);
-            blur->Set("u_step", glm::vec2(0.0f, scale / size_.y));
+            blur->Set("u_step", glm::vec2(0.0f, scale / full.y));
             DrawFullscreen();
             glBindFramebuffer(GL_FRAMEBUFFER, post_[a].fbo);
             focus->Use();
@@ -833,7 +864,9 @@ void GlBackend::DrawUi(const ImDrawData* data) {
         }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
+    // The interface draws over the finished picture, at the frame's own size.
+    Compose();
+    glBindFramebuffer(GL_FRAMEBUFFER, display_.fbo);
     glViewport(0, 0, fbW, fbH);
     SetBlend(true);
     glDisable(GL_CULL_FACE);
@@ -895,7 +928,7 @@ void GlBackend::RequestScreenshot(std::string path) {
 }
 
 void GlBackend::EndFrame() {
-    ResolveFrame();
+    Compose();
     if (!screenshotPath_.empty()) {
         std::string error;
         if (WritePng(ReadPixels(), screenshotPath_, &error)) {
@@ -909,7 +942,7 @@ void GlBackend::EndFrame() {
     }
     if (window_ && !window_->offscreen()) {
         glm::ivec2 out = window_->drawableSize();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, display_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, out.x, out.y, GL_COLOR_BUFFER_BIT,
                           out == size_ ? GL_NEAREST : GL_LINEAR);
@@ -931,10 +964,10 @@ void GlBackend::EndFrame() {
 }
 
 Image GlBackend::ReadPixels() {
-    if (!scene_.fbo) return {};
+    if (!display_.fbo) return {};
     if (window_) window_->MakeCurrent();
     Image img(size_.x, size_.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> raw(img.rgba.size());
     glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

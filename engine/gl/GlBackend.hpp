@@ -1,7 +1,10 @@
 #pragma once
-// The OpenGL 3.3 renderer. Every camera pass, the UI and the effects draw into one scene
-// framebuffer the size of the frame; EndFrame shows it in the window (unless offscreen) and
-// keeps it for ReadPixels. Needs a current GL 3.3 core (or GLES 3) context: an SdlWindow.
+// The OpenGL 3.3 renderer. Every camera pass and its effects draw linear light into one scene
+// framebuffer (the frame's size times the quality level's resolution scale); before the UI the
+// final pass scales it up into the display framebuffer, tone-mapped light encoded for the
+// screen, with an edge filter where no MSAA was drawn. EndFrame shows that in the window
+// (unless offscreen) and keeps it for ReadPixels. Needs a current GL 3.3 core (or GLES 3) context:
+// an SdlWindow.
 #include "engine/gl/GlProgram.hpp"
 #include "engine/gl/GlResourceCache.hpp"
 #include "engine/gl/SdlWindow.hpp"
@@ -64,7 +67,9 @@ class GlBackend : public RenderBackend {
 
     bool Init();
     void EnsureTargets(glm::ivec2 size);
-    void CreateTarget(Target& t, glm::ivec2 size, bool withDepth);
+    // Linear targets store light sRGB-encoded (the scene and its effects); the display
+    // target plain display values.
+    void CreateTarget(Target& t, glm::ivec2 size, bool withDepth, bool linear);
     void FreeTarget(Target& t);
     void CreateMultisampleTarget(Target& t, glm::ivec2 size, int samples);
     // MSAA samples of the quality level the context can give (0: none).
@@ -72,6 +77,10 @@ class GlBackend : public RenderBackend {
     // Where cameras and the UI draw: the multisampled frame, or the frame itself.
     GLuint drawFbo() const { return sceneMs_.fbo ? sceneMs_.fbo : scene_.fbo; }
     void ResolveFrame();
+    // Once a frame, before the interface (GlFinalPass.cpp): the scene scaled up to the frame,
+    // encoded for the screen, its edges smoothed where no MSAA was drawn.
+    void Compose();
+    static std::string FinalFragment();
     GlProgram* MeshProgram(ShaderKind kind, bool skinned, bool instanced);
     GlProgram* Program(const std::string& key, const std::string& defines, const char* vertex,
                        const std::string& fragment);
@@ -101,7 +110,11 @@ class GlBackend : public RenderBackend {
     std::map<std::string, std::unique_ptr<GlProgram>> programs_;
     bool ok_ = false;
     glm::ivec2 size_{0};
+    glm::ivec2 renderSize_{0};  // the scene's pixels: size_ times the resolution scale
     Target scene_;
+    Target display_;  // the finished frame: the composed scene and the interface
+    bool composed_ = false;
+    int wantedSamples_ = -1;
     Target sceneMs_, postMs_;  // multisampled frame and effect target (MSAA on)
     int samples_ = 0;
     float time_ = 0.0f;  // seconds of frames drawn, for wind and water

@@ -94,10 +94,19 @@ layout(location = 0) out vec4 o_color;
 // Images are stored top row first; mesh UVs have v = 0 at the bottom of the picture.
 vec4 sampleMesh(sampler2D tex, vec2 uv) { return texture(tex, vec2(uv.x, 1.0 - uv.y)); }
 
+// Colours of materials, textures, fog and sky are display values (sRGB); light is added up,
+// blended and fogged as linear light, which the frame stores sRGB-encoded.
+vec3 toLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+
+// The fog of a linear colour at this place: toward the fog's colour with distance, so the
+// far hills end in the same colour as the sky's horizon.
 vec3 applyFog(vec3 color, vec3 worldPos) {
     float d = u_fogDensity * length(worldPos - u_cameraPos);
     float visibility = exp(-d * d);
-    return mix(u_fogColor.rgb, color, mix(1.0, visibility, u_fogOn));
+    return mix(toLinear(u_fogColor.rgb), color, mix(1.0, visibility, u_fogOn));
 }
 
 // Sun shadows: one depth layer per cascade, nearest cascade first.
@@ -136,22 +145,20 @@ float sunShadow(vec3 worldPos, vec3 n, float ndl) {
     return mix(shadow, 1.0, smoothstep(end * 0.85, end, d));
 }
 
-// Light is added up in linear terms and rolled off by a filmic curve, so sunlit faces keep
-// their colour instead of clipping to white, and shade falls off as it does outdoors.
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Light is rolled off by a filmic curve, so sunlit faces keep their colour instead of clipping
+// to white, and shade falls off as it does outdoors.
 vec3 filmic(vec3 x) {
     x *= 1.1;  // exposure: mid-grey in sun reads as it did before the curve
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
-// A sunlit surface of this colour (display values), ready for the screen.
+// A sunlit surface of this colour (display values): its linear light after the filmic curve.
 vec3 shade(vec3 albedo, vec3 n, vec3 worldPos) {
     float sun = max(dot(n, -u_sunDir), 0.0);
     // A little more ambient from above than from below reads as sky light.
     vec3 ambient = toLinear(u_ambient.rgb) * (0.8 + 0.2 * n.y);
     vec3 light = ambient + toLinear(u_sunColor.rgb) * sun * sunShadow(worldPos, n, sun);
-    return toDisplay(filmic(toLinear(albedo) * light));
+    return filmic(toLinear(albedo) * light);
 }
 )";
 
@@ -202,12 +209,13 @@ vec4 waterColor(vec4 base, vec3 n) {
     vec3 sky;
     if (u_hasCube > 0.5) sky = texture(u_cube, u_cubeBasis * r).rgb;
     else sky = mix(u_skyHorizon.rgb, u_skyZenith.rgb, pow(clamp(r.y, 0.0, 1.0), 0.6));
+    sky = toLinear(sky);
     float cosTheta = clamp(dot(-view, wn), 0.0, 1.0);
     float fresnel = 0.02 + 0.98 * pow(1.0 - cosTheta, 5.0);
     // The sun's glint on the ripple.
     float glint = pow(max(dot(r, -u_sunDir), 0.0), 180.0) * 2.0;
     vec3 body = shade(base.rgb, vec3(0.0, 1.0, 0.0), v_worldPos);
-    vec3 color = mix(body, sky, fresnel) + u_sunColor.rgb * glint;
+    vec3 color = mix(body, sky, fresnel) + toLinear(u_sunColor.rgb) * glint;
     // Looked at from above the water shows what lies under it; at a grazing angle it mirrors.
     float alpha = mix(base.a, 1.0, fresnel);
     return vec4(color, clamp(alpha, 0.0, 1.0));
@@ -268,7 +276,7 @@ void main() {
     } else if (base.a < u_cutoff) {
         discard;
     }
-    vec3 color = shade(base.rgb, n, v_worldPos) + u_emission.rgb;
+    vec3 color = shade(base.rgb, n, v_worldPos) + toLinear(u_emission.rgb);
     float alpha = base.a;
 #ifdef KIND_TRANSPARENT
     if (u_water > 0.5) {
@@ -280,17 +288,18 @@ void main() {
     o_color = vec4(applyFog(color, v_worldPos), alpha);
 #elif defined(KIND_UNLIT)
     if (base.a < u_cutoff) discard;
-    o_color = vec4(applyFog(base.rgb, v_worldPos), base.a);
+    o_color = vec4(applyFog(toLinear(base.rgb), v_worldPos), base.a);
 #elif defined(KIND_EMISSIVE)
     vec3 view = normalize(u_cameraPos - v_worldPos);
     float rim = pow(1.0 - abs(dot(n, view)), 2.0) * u_rim;
-    o_color = vec4(base.rgb + u_emission.rgb + rim * (u_emission.rgb + vec3(0.25)), base.a);
+    o_color = vec4(toLinear(base.rgb + u_emission.rgb + rim * (u_emission.rgb + vec3(0.25))),
+                   base.a);
 #elif defined(KIND_SCOPE)
     vec3 view = normalize(v_worldPos - u_cameraPos);
     vec3 r = u_cubeBasis * reflect(view, n);
     vec3 reflection = texture(u_cube, r).rgb * u_hasCube;
     float fresnel = u_reflectivity + (1.0 - u_reflectivity) * pow(1.0 - abs(dot(n, -view)), 5.0);
-    o_color = vec4(mix(base.rgb, reflection, clamp(fresnel, 0.0, 1.0)), base.a);
+    o_color = vec4(toLinear(mix(base.rgb, reflection, clamp(fresnel, 0.0, 1.0))), base.a);
 #endif
 #endif
 }
@@ -340,6 +349,11 @@ uniform vec4 u_fogColor;
 uniform float u_fogHorizon;
 layout(location = 0) out vec4 o_color;
 
+vec3 toLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+
 void main() {
     vec4 far = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
@@ -355,7 +369,7 @@ void main() {
     }
     // Fogged terrain meets the sky without a seam: the band above the horizon takes the fog.
     float band = (1.0 - smoothstep(0.0, u_fogHorizon, dir.y)) * u_fogOn;
-    o_color = vec4(mix(color, u_fogColor.rgb, band), 1.0);
+    o_color = vec4(mix(toLinear(color), toLinear(u_fogColor.rgb), band), 1.0);
 }
 )";
 
@@ -427,7 +441,7 @@ void main() {
         c.a *= clamp(1.0 - e * e, 0.0, 1.0);
 #endif
     }
-    o_color = vec4(applyFog(c.rgb, v_worldPos), c.a);
+    o_color = vec4(applyFog(toLinear(c.rgb), v_worldPos), c.a);
 }
 )";
 
@@ -447,11 +461,21 @@ uniform vec4 u_tint;
 uniform vec4 u_add;
 uniform float u_saturation;
 layout(location = 0) out vec4 o_color;
+// The tint's colours are display values: it works on the picture as the player sees it.
+vec3 toDisplay(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+vec3 toLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
 void main() {
     vec4 c = texture(u_source, u_rect.xy + v_uv * u_rect.zw);
-    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    vec3 rgb = mix(vec3(grey), c.rgb, u_saturation) * u_tint.rgb + u_add.rgb;
-    o_color = vec4(rgb, c.a);
+    vec3 shown = toDisplay(c.rgb);
+    float grey = dot(shown, vec3(0.299, 0.587, 0.114));
+    vec3 rgb = mix(vec3(grey), shown, u_saturation) * u_tint.rgb + u_add.rgb;
+    o_color = vec4(toLinear(rgb), c.a);
 }
 )";
 

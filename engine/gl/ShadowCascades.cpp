@@ -1,5 +1,7 @@
 #include "engine/gl/ShadowCascades.hpp"
 
+#include "engine/core/QualitySettings.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -8,14 +10,8 @@
 namespace engine::gl {
 
 ShadowQuality ShadowQualityFor(int level) {
-    switch (std::clamp(level, 0, 2)) {
-        case 0:
-            return {1024, 1, 60.0f};
-        case 1:
-            return {1536, 2, 250.0f};
-        default:
-            return {2048, 3, 600.0f};
-    }
+    const QualityLevel& q = QualitySettings::Level(level);
+    return {q.shadowResolution, std::min(q.shadowCascades, kMaxCascades), q.shadowDistance};
 }
 
 ShadowCascades FitCascades(const CameraView& view, glm::vec3 sunDirection,

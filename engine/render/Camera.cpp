@@ -137,6 +137,17 @@ CameraView Camera::View() const {
     return v;
 }
 
+CameraView Camera::DrawnView() const {
+    CameraView v = View();
+    const float limit = QualitySettings::Current().drawDistance;
+    if (!orthographic && farClipPlane > limit) {
+        float n = std::max(nearClipPlane, 1e-4f), f = std::max(limit, n + 1e-3f);
+        v.projection =
+            glm::perspective(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), aspect(), n, f);
+    }
+    return v;
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector4 eye = viewMatrix() * Vector4(world, 1.0f);
     Vector4 clip = projectionMatrix() * eye;

@@ -43,6 +43,9 @@ class Camera : public Behaviour {
     Matrix4x4 viewMatrix() const;
     Matrix4x4 projectionMatrix() const;
     CameraView View() const;
+    // The view the renderer draws with: as View(), with the far plane brought in to the
+    // quality level's draw distance (ray casts and screen points keep the camera's own).
+    CameraView DrawnView() const;
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;

@@ -77,6 +77,7 @@ glm::ivec2 NullBackend::preferredSize() const {
 void NullBackend::BeginFrame(glm::ivec2 size) {
     size_ = size;
     StartStats();
+    stats_.renderSize = size;
 }
 
 }  // namespace engine

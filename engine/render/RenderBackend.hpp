@@ -110,6 +110,8 @@ struct FrameStats {
     int uiCommands = 0;
     double cpuMs = 0.0;     // from BeginFrame to the end of EndFrame
     double shadowMs = 0.0;  // fitting the sun's cascades and choosing their casters
+    // Pixels the scene was drawn at (the frame's size times the quality's resolution scale).
+    glm::ivec2 renderSize{0};
 };
 
 class RenderBackend {

@@ -47,6 +47,16 @@ bool OnLayer(int mask, const GameObject& go) {
     return LayerMask::Contains(mask, go.layer);
 }
 
+// Small props (a pebble, a plank) past the quality level's distance for them cost a draw for a
+// few pixels. Skinned renderers are animals: always drawn, whatever their size or distance.
+bool SmallAndFar(const Renderer& r, const Bounds& b, glm::vec3 eye, float distance) {
+    if (dynamic_cast<const SkinnedMeshRenderer*>(&r)) return false;
+    glm::vec3 size = b.max - b.min;
+    if (glm::dot(size, size) >= kSmallPropSize * kSmallPropSize) return false;
+    glm::vec3 nearest = glm::clamp(eye, b.min, b.max);
+    return glm::dot(nearest - eye, nearest - eye) > distance * distance;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) {
@@ -66,7 +76,7 @@ RenderSystem::~RenderSystem() {
 
 CameraPass RenderSystem::BuildPass(const Camera& camera) {
     CameraPass pass;
-    pass.view = camera.View();
+    pass.view = camera.DrawnView();
     pass.environment = RenderSettings::Snapshot();
     if (Light* sun = Light::Sun()) {
         pass.environment.sunDirection = sun->transform().forward();
@@ -75,6 +85,8 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
     }
     Frustum frustum(pass.view.projection * pass.view.view);
     const int mask = camera.cullingMask;
+    const glm::vec3 eye = pass.view.position();
+    const float smallPropDistance = QualitySettings::Current().smallPropDistance;
 
     // Group static renderers by what they draw so repeated props become one instanced call.
     using Key = std::tuple<const Mesh*, const Material*, std::uint32_t>;
@@ -85,7 +97,10 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
         if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
         const Mesh* mesh = r->drawnMesh();
         if (!mesh || r->materials.empty()) continue;
-        if (frustumCulling && !frustum.Intersects(r->bounds())) continue;
+        if (frustumCulling) {
+            const Bounds b = r->bounds();
+            if (!frustum.Intersects(b) || SmallAndFar(*r, b, eye, smallPropDistance)) continue;
+        }
         r->MarkSeen();
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         if (skinned && !skinned->bones.empty() && mesh->skinned()) {
@@ -147,13 +162,18 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
 }
 
 void RenderSystem::Cull(const Camera& camera) {
-    const CameraView view = camera.View();
+    const CameraView view = camera.DrawnView();
     Frustum frustum(view.projection * view.view);
     const int mask = camera.cullingMask;
+    const glm::vec3 eye = view.position();
+    const float smallPropDistance = QualitySettings::Current().smallPropDistance;
     for (Renderer* r : Renderer::Enabled()) {
         if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
         if (!r->drawnMesh() || r->materials.empty()) continue;
-        if (frustumCulling && !frustum.Intersects(r->bounds())) continue;
+        if (frustumCulling) {
+            const Bounds b = r->bounds();
+            if (!frustum.Intersects(b) || SmallAndFar(*r, b, eye, smallPropDistance)) continue;
+        }
         r->MarkSeen();
     }
 }

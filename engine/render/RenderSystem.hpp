@@ -3,7 +3,8 @@
 // and trails on the layers of its culling mask, then its image effects; then the UI draw data
 // handed in by the UI system, and the frame is shown. Renderers that share mesh, material and
 // submesh are drawn as one instanced call (forests of the same tree); objects outside a
-// camera's view are skipped.
+// camera's view are skipped, and so is all beyond the quality level's draw distance and small
+// props beyond its distance for them.
 #include "engine/core/EngineSystem.hpp"
 #include "engine/render/RenderBackend.hpp"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/QualitySettings.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/model/ModelInstance.hpp"
 #include "engine/physics/Collider.hpp"
@@ -36,7 +37,8 @@ void PropScatter::Reflect(engine::TypeBuilder<PropScatter>& t) {
         .field("sink", &PropScatter::sink)
         .field("combine", &PropScatter::combine)
         .field("clearOf", &PropScatter::clearOf)
-        .field("clearOfRadius", &PropScatter::clearOfRadius);
+        .field("clearOfRadius", &PropScatter::clearOfRadius)
+        .field("groundCover", &PropScatter::groundCover);
 }
 
 namespace {
@@ -122,6 +124,17 @@ std::vector<PropScatter::Part> PropScatter::PartsOf(const engine::GameObject& pr
         }
     }
     return parts;
+}
+
+bool PropScatter::ThinnedOut(int index, const engine::GameObject& kind) const {
+    if (!groundCover) return false;
+    const float density = engine::QualitySettings::Current().vegetationDensity;
+    if (density >= 1.f) return false;
+    if (!kind.GetComponentsInChildren<engine::Collider>(true).empty()) return false;
+    // A number of its own per copy, apart from the placing sequence: a lower density keeps a
+    // subset of the copies a higher one keeps.
+    SplitMix pick{std::uint64_t(seed) * 0x9E3779B97F4A7C15ull + std::uint64_t(index)};
+    return pick.Range(0.f, 1.f) >= density;
 }
 
 bool PropScatter::KeptClear(Vector2 place) const {
@@ -214,7 +227,7 @@ void PropScatter::Awake() {
         const float yaw = rng.Range(0.f, 360.f), size = rng.Range(minScale, maxScale);
         const std::size_t k = rng.Next() % kinds.size();
         engine::GameObject* kind = kinds[k];
-        if (KeptClear({x, z})) continue;
+        if (KeptClear({x, z}) || ThinnedOut(i, *kind)) continue;
         std::optional<float> y = ground->HeightAt({x, 0.f, z});
         if (!y || *y < minHeight || *y > maxHeight) continue;
         const Vector3 at(x, *y - sink * size, z);

@@ -14,6 +14,9 @@
 // gets a bare object with those colliders where the copy stands, so nobody walks or shoots
 // through a merged forest. Children of the objects in `clearOf` (spawn and start points)
 // keep `clearOfRadius` of open ground around them.
+// With `groundCover` (grass, bushes: nothing that blocks) the quality level's vegetation
+// density thins the copies when the scatter wakes; low keeps a subset of what high places, so
+// the field looks the same, only sparser. Copies of a prefab with colliders are never thinned.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -43,6 +46,7 @@ class PropScatter : public engine::Component {
     bool combine = false;
     std::vector<engine::Ref<engine::GameObject>> clearOf;
     float clearOfRadius = 0.f;
+    bool groundCover = false;
 
     void Awake() override;
     // How many copies were placed (places that fell on water or the clearing are skipped).
@@ -53,6 +57,8 @@ class PropScatter : public engine::Component {
     struct Part;
     // What one copy of a prefab draws: meshes with their materials and their place in it.
     static std::vector<Part> PartsOf(const engine::GameObject& prefab);
+    // Whether the quality level's density leaves out copy `index` of a kind without colliders.
+    bool ThinnedOut(int index, const engine::GameObject& kind) const;
     // Whether a place is inside the clearing or one of the clear spots.
     bool KeptClear(engine::Vector2 place) const;
     // Bare objects with the colliders of `prefab`, one for each pose of its copies.

@@ -16,6 +16,7 @@
 #include "engine/content/Settings.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/QualitySettings.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/services/Services.hpp"
+#include "kits/world/PropScatter.hpp"
 #include "kits/world/TerrainGround.hpp"
 #include "level/Game_Controller_KT1.hpp"
 #include "state/GameStatics.hpp"
@@ -279,6 +281,44 @@ TEST_F(HuntWorldTest, TrunksStopThePlayerAndBullets) {
         const Vector3 end = player->transform().position();
         EXPECT_LT(end.x, base.x) << "walked through the trunk";
         EXPECT_GT(end.x, start.x + 2.f) << "did not walk at all";
+    }
+}
+
+// The quality level thins the grass of the real grounds when they load, low keeping a third
+// or so of high's tufts (drawn as fewer triangles), while every tree and rock stays: they are
+// cover and obstacles, and the hunt must play the same at every level.
+TEST_F(HuntWorldTest, LowQualityThinsTheGrassAndKeepsEveryTreeAndRock) {
+    struct Counts {
+        std::map<std::string, int> placed;
+        std::int64_t grassTriangles = 0;
+    };
+    auto count = [&](const char* scene, int level) {
+        QualitySettings::SetQualityLevel(level);
+        Load(Env::Forest, false, scene);
+        Counts c;
+        GameObject* world = Find("World");
+        if (!world) return c;
+        for (auto* scatter : world->GetComponentsInChildren<kits::PropScatter>(true))
+            c.placed[scatter->gameObject().name] = scatter->placed();
+        if (GameObject* grass = FindPath("World/Grass"))
+            for (auto* r : grass->GetComponentsInChildren<MeshRenderer>(true))
+                if (const Mesh* m = r->drawnMesh()) c.grassTriangles += m->indices.size() / 3;
+        return c;
+    };
+    for (const char* scene : {"Sandbox", "HuntWorldPreview"}) {
+        SCOPED_TRACE(scene);
+        const Counts high = count(scene, 2);
+        const Counts low = count(scene, 0);
+        QualitySettings::SetQualityLevel(2);
+        ASSERT_GT(high.placed.count("Grass"), 0u);
+        EXPECT_GT(high.placed.at("Grass"), 300);
+        EXPECT_LT(low.placed.at("Grass"), high.placed.at("Grass") / 2);
+        EXPECT_GT(low.placed.at("Grass"), high.placed.at("Grass") / 5);
+        EXPECT_LT(low.grassTriangles, high.grassTriangles / 2);
+        for (const auto& [name, placed] : high.placed)
+            if (name != "Grass") {
+                EXPECT_EQ(low.placed.at(name), placed) << name;
+            }
     }
 }
 

@@ -44,6 +44,9 @@ kids=[]
 for ch in head['children']:
     if ch['name']=='FPSCamera':
         cam=ch
+        # The hunt's cameras draw the environment's sky, which meets the fogged hills.
+        for comp in cam['components']:
+            if comp['type']=='Camera': comp['clearFlags']='Skybox'
         cam['components'].append({"type":"ColorTintEffect","enabled":False,"color":[1,1,1,1],"saturation":1})
         # AnimalCamera right after GunCamera
         newk=[]
@@ -71,6 +74,8 @@ for ch in head['children']:
         kids.append(ch)
 head['children']=kids
 fc=copy.deepcopy(R['FollowCamera']); fc['transform']={'position':[0,0,0]}
+for comp in fc['components']:
+    if comp['type']=='Camera': comp['clearFlags']='Skybox'
 tc=copy.deepcopy(R['TimeController'])
 tc=retarget(tc)
 for c in tc['components']:

@@ -185,9 +185,13 @@ TEST_F(GlBackendTest, BlendedSurfacesAreSortedBackToFront) {
     float green = Center(Render(alone)).g;
     ASSERT_GT(red, 0.5f);
     ASSERT_GT(green, 0.5f);
-    // Far green first, then half of the near red over it.
-    EXPECT_NEAR(c.r, 0.5f * red, 0.03f);
-    EXPECT_NEAR(c.g, 0.25f * green, 0.03f);
+    // Far green first, then half of the near red over it, adding up as light (linear values
+    // of what the screen shows).
+    auto light = [](float shown) {
+        return shown <= 0.04045f ? shown / 12.92f : std::pow((shown + 0.055f) / 1.055f, 2.4f);
+    };
+    EXPECT_NEAR(light(c.r), 0.5f * light(red), 0.02f);
+    EXPECT_NEAR(light(c.g), 0.25f * light(green), 0.02f);
 }
 
 TEST_F(GlBackendTest, SkyGradientAndCubeMapWithMissingFloor) {

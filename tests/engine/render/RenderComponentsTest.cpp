@@ -1,5 +1,6 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/LayerMask.hpp"
+#include "engine/core/QualitySettings.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -170,6 +172,55 @@ TEST_F(RenderSceneTest, SkinnedRendererSendsBoneMatrices) {
     ASSERT_EQ(pass.items[0].bones.size(), 1u);
     EXPECT_NEAR(pass.items[0].bones[0][3].y, 1.0f, 1e-5f);
     EXPECT_NEAR(pass.items[0].bones[0][3].z, 10.0f, 1e-5f);
+}
+
+// What a quality level leaves out of a camera's pass: the far plane comes in to its draw
+// distance, and small props beyond its distance for them are skipped. A big rock and an animal
+// at the same distance are kept at every level.
+TEST_F(RenderSceneTest, QualityLevelsDrawNearerAndLeaveOutFarSmallProps) {
+    camera_->farClipPlane = 1500.0f;
+    Prop("Pebble near", {0, 0, 100});
+    Prop("Pebble far", {0, 0, 200});
+    Prop("Boulder far", {0, 0, 200})->transform().SetLocalScale({6, 6, 6});
+    GameObject* deer = engine_.CreateGameObject("Deer");
+    deer->transform().SetPosition({2, 0, 200});
+    auto* skin = deer->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = MeshFactory::Box();
+    skin->SetMaterial(std::make_shared<Material>(ShaderKind::Lit));  // a group of its own
+    Prop("Hill beyond low's horizon", {0, 0, 800})->transform().SetLocalScale({80, 80, 80});
+    struct Case {
+        int level;
+        std::vector<std::string> drawn;
+    };
+    for (const Case& c : {Case{0, {"Pebble near", "Boulder far", "Deer"}},
+                          Case{2,
+                               {"Pebble near", "Pebble far", "Boulder far", "Deer",
+                                "Hill beyond low's horizon"}}}) {
+        SCOPED_TRACE(c.level);
+        QualitySettings::SetQualityLevel(c.level);
+        CameraPass pass = system_->BuildPass(*camera_);
+        // Instanced groups draw one item per copy: count copies by where they stand.
+        std::vector<std::string> drawn;
+        auto name = [](const glm::mat4& m) -> std::string {
+            glm::vec3 p(m[3]);
+            if (p.z > 700) return "Hill beyond low's horizon";
+            if (p.z < 150) return "Pebble near";
+            if (p.x > 1) return "Deer";
+            return glm::length(glm::vec3(m[0])) > 2 ? "Boulder far" : "Pebble far";
+        };
+        for (const DrawItem& item : pass.items) {
+            if (item.instances.empty()) drawn.push_back(name(item.model));
+            for (const glm::mat4& m : item.instances) drawn.push_back(name(item.model * m));
+        }
+        std::sort(drawn.begin(), drawn.end());
+        std::vector<std::string> want = c.drawn;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(drawn, want);
+        // The far plane where the level draws to (GL projection: m32 = -2fn / (f - n)).
+        float a = pass.view.projection[2][2], b = pass.view.projection[3][2];
+        EXPECT_NEAR(b / (a + 1.0f), QualitySettings::Level(c.level).drawDistance, 1.0f);
+    }
+    QualitySettings::SetQualityLevel(2);
 }
 
 TEST_F(RenderSceneTest, ParticlesBurstFallAndDie) {
