@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the hunt HUD's icons into content/textures/hud/icons/: fire, scope, scope down, reload,
-switch rifle, pause, infrared, hold breath, jump, the four aim-offset arrows, the stick's ring
-and knob, the button disc and the cartridge of the ammunition row.
+switch rifle, pause, infrared, hold breath, jump, the four aim-offset arrows, the stick's ring,
+the turn-your-phone sign, the button disc and the cartridge of the ammunition row.
 
 Every icon is a signed-distance shape (white, coverage in alpha) rendered at 192 px with a
 one-pixel soft edge; the game tints it and the texture's mipmaps keep it crisp from a 40 px
@@ -172,6 +172,15 @@ def arrow(direction):
     return lambda u, v: triangle(u, v, *pts) - 0.02
 
 
+def rotate(u, v):
+    # A phone upright, and the arrow that turns it on its side.
+    phone = abs(box(u, v, 0.38, 0.58, 0.15, 0.27, 0.05)) - 0.03
+    speaker = segment(u, v, 0.34, 0.38, 0.42, 0.38, 0.018)
+    turn = arc(u, v, 0.5, 0.5, 0.4, 0.04, math.radians(5), math.radians(70))
+    head = triangle(u, v, (0.82, 0.62), (0.98, 0.42), (0.74, 0.44))
+    return union(phone, speaker, turn, head)
+
+
 def stick_ring(u, v):
     return ring(u, v, 0.5, 0.5, 0.46, 0.025)
 
@@ -195,7 +204,7 @@ ICONS = {
     "fire": fire, "scope": scope, "scope_down": scope_down, "reload": reload, "switch": switch,
     "pause": pause, "infrared": infrared, "breath": breath, "jump": jump,
     "offset_up": arrow("up"), "offset_down": arrow("down"), "offset_left": arrow("left"),
-    "offset_right": arrow("right"), "stick_ring": stick_ring, "disc": disc,
+    "offset_right": arrow("right"), "stick_ring": stick_ring, "disc": disc, "rotate": rotate,
 }
 
 
