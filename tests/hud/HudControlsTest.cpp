@@ -149,33 +149,45 @@ TEST_F(HudControls, APortraitWindowPausesUnderItsMessage) {
     EXPECT_NEAR(engine::Time::timeScale, 1.f, 1e-6f);
 }
 
-// A hunt the player paused stays paused through a turn of the phone; one that had not begun
-// (the briefing up) is not started by it.
+// A hunt the player paused stays paused through a turn of the phone; one whose briefing is still
+// up is not started by it (but the world waits under the message); one whose briefing closes
+// under the message waits, then carries on.
 TEST_F(HudControls, TurningBackResumesOnlyWhatThePortraitPaused) {
     struct Case {
         const char* name;
-        bool briefingDismissed;
-        bool pausedFirst;
-        bool pausedAfter;
+        bool okBefore, pauseBefore, okUnderMessage;
+        bool pausedUnderMessage, pausedAfter;
     };
-    for (const Case& c : {Case{"paused by the player", true, true, true},
-                          Case{"briefing up", false, false, false}}) {
+    for (const Case& c :
+         {Case{"paused by the player", true, true, false, true, true},
+          Case{"briefing up", false, false, false, false, false},
+          Case{"briefing closed under the message", false, false, true, true, false}}) {
         SCOPED_TRACE(c.name);
         Load();
         Frames(2);
-        if (c.briefingDismissed) hud_->OnObjectiveOk();
-        if (c.pausedFirst) hud_->OnTapPause();
+        if (c.okBefore) hud_->OnObjectiveOk();
+        if (c.pauseBefore) hud_->OnTapPause();
         Frames(1);
+        const float before = engine::Time::timeScale;
         engine::Screen::width = 480;
         engine::Screen::height = 800;
         Frames(1);
+        if (c.okUnderMessage) hud_->OnObjectiveOk();
+        Frames(1);
         EXPECT_TRUE(Active("HUD/Canvas/RotateDevice"));
+        EXPECT_EQ(hud_->paused(), c.pausedUnderMessage);
+        EXPECT_LE(engine::Time::timeScale, 0.0011f) << "the world runs under the message";
+        Frames(10);
+        EXPECT_LE(engine::Time::timeScale, 0.0011f) << "the world runs under the message";
         engine::Screen::width = 800;
         engine::Screen::height = 480;
         Frames(1);
         EXPECT_FALSE(Active("HUD/Canvas/RotateDevice"));
         EXPECT_EQ(hud_->paused(), c.pausedAfter);
-        EXPECT_EQ(Active("HUD/Canvas/ObjectivePanel"), !c.briefingDismissed);
+        EXPECT_EQ(Active("HUD/Canvas/ObjectivePanel"), !c.okBefore && !c.okUnderMessage);
+        if (!c.pausedAfter) {
+            EXPECT_NEAR(engine::Time::timeScale, before, 1e-6f) << "the scale is not given back";
+        }
     }
 }
 
