@@ -1,5 +1,7 @@
 #include "hud/HandedLayout.hpp"
 
+#include <utility>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -23,7 +25,9 @@ void MirrorAnchors(Layout& r) {
 }  // namespace
 
 void HandedLayout::Reflect(engine::TypeBuilder<HandedLayout>& t) {
-    t.field("rig", &HandedLayout::rig).field("mirrored", &HandedLayout::mirrored);
+    t.field("rig", &HandedLayout::rig)
+        .field("mirrored", &HandedLayout::mirrored)
+        .field("keepSides", &HandedLayout::keepSides);
 }
 
 void HandedLayout::Start() {
@@ -44,6 +48,11 @@ void HandedLayout::Apply(bool leftHanded) {
             MirrorAnchors(c->rect);
             c->rect.position.x = -c->rect.position.x;
         }
+    for (size_t i = 0; i + 1 < keepSides.size(); i += 2) {
+        auto* a = keepSides[i] ? keepSides[i]->GetComponent<kits::TouchControl>() : nullptr;
+        auto* b = keepSides[i + 1] ? keepSides[i + 1]->GetComponent<kits::TouchControl>() : nullptr;
+        if (a && b) std::swap(a->rect, b->rect);
+    }
     for (const auto& o : mirrored) {
         if (!o) continue;
         if (auto* rt = o->GetComponent<engine::ui::RectTransform>()) {

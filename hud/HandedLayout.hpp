@@ -14,6 +14,9 @@ class HandedLayout : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> rig;                    // the touch rig's root
     std::vector<engine::Ref<engine::GameObject>> mirrored;  // UI objects that change sides
+    // Rig controls taken two by two whose places swap back after the mirror: the offset
+    // cross's left and right arrows stay on their own sides of the cross.
+    std::vector<engine::Ref<engine::GameObject>> keepSides;
 
     bool leftHanded() const { return mirroredNow_; }
 

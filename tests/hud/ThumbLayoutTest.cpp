@@ -186,12 +186,26 @@ TEST_F(HuntScene, TheLeftHandedSettingMirrorsTheThumbControlsWhilePlaying) {
     const std::vector<Item> left = snapshot();
     ASSERT_EQ(left.size(), right.size());
     const float w = float(engine::Screen::width);
-    for (size_t i = 0; i < right.size(); ++i) {
-        SCOPED_TRACE(right[i].name);
-        EXPECT_NEAR(left[i].rect.xMin(), w - right[i].rect.xMax(), 0.5f);
-        EXPECT_NEAR(left[i].rect.yMin(), right[i].rect.yMin(), 0.5f);
-        EXPECT_NEAR(left[i].rect.width, right[i].rect.width, 0.5f);
+    // The offset cross moves as a whole: its left arrow stays its left one.
+    auto at = [](const std::vector<Item>& items, const std::string& name) {
+        for (const Item& it : items)
+            if (it.name == name) return it.rect;
+        ADD_FAILURE() << "no " << name;
+        return engine::Rect{};
+    };
+    auto mirrorOf = [](const std::string& name) -> std::string {
+        if (name == "OffsetLeft") return "OffsetRight";
+        if (name == "OffsetRight") return "OffsetLeft";
+        return name;
+    };
+    for (const Item& l : left) {
+        SCOPED_TRACE(l.name);
+        const engine::Rect r = at(right, mirrorOf(l.name));
+        EXPECT_NEAR(l.rect.xMin(), w - r.xMax(), 0.5f);
+        EXPECT_NEAR(l.rect.yMin(), r.yMin(), 0.5f);
+        EXPECT_NEAR(l.rect.width, r.width, 0.5f);
     }
+    EXPECT_LT(at(left, "OffsetLeft").xMax(), at(left, "OffsetRight").xMin());
     // The pause, the coins and the cartridges do not move.
     EXPECT_LT(engine::ui::ScreenRectOf(*Find("HUD/Canvas/TopBar/PauseButton"))->xMax(), w * 0.15f);
     look::Current().leftHanded = false;
