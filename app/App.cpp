@@ -96,6 +96,7 @@ int RunApp(int argc, char** argv) {
         return 2;
     }
     CatchStopSignals();
+    engine::Application::showStats = o.stats;
     engine::PlayerPrefs::Open(DataFolder(o));
     engine::Random::InitState(
         o.seedGiven ? o.seed

@@ -212,6 +212,11 @@ void GamePlay_UI_Handler_KT1::OnTapResume() {
     // during the bullet camera it would otherwise end the slow motion).
     if (!paused_) return;
     Button_Click();
+    ResumeHunt();
+}
+
+void GamePlay_UI_Handler_KT1::ResumeHunt() {
+    if (!paused_) return;
     hudsound::PlayEnvironment();
     GlobalScripts::GameStarted = true;
     paused_ = false;

@@ -86,6 +86,10 @@ class GamePlay_UI_Handler_KT1 : public engine::Behaviour {
     // True while the hunt is on: briefing dismissed, not paused, no result or loading panel.
     bool InPlay() const;
     bool paused() const { return paused_; }
+    // The pause itself, shared by the button, the window losing focus and a portrait window.
+    void PauseHunt();
+    // Resume's steps without its click.
+    void ResumeHunt();
 
     void Awake() override;
     void Start() override;
@@ -99,8 +103,6 @@ class GamePlay_UI_Handler_KT1 : public engine::Behaviour {
     void ShowLabel(int index);
     void SetAmount(std::string_view amount);
     void ShowChosenRifle();
-    // The pause itself, shared by the button and by the window losing focus.
-    void PauseHunt();
     // Focus lost or the app sent away: pause as the button does and keep the progress on disk.
     void LeaveForBackground();
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/Text.hpp"
 #include "shooting/GunHanddle.hpp"
@@ -17,6 +18,9 @@ void RangeReadout::Reflect(engine::TypeBuilder<RangeReadout>& t) {
 
 void RangeReadout::LateUpdate() {
     if (!text || !guns) return;
+    // Written always (scripts read it), drawn only for a run with --stats.
+    if (text->enabled() != engine::Application::showStats)
+        text->SetEnabled(engine::Application::showStats);
     const Gun* gun = guns->CurrentGun.get();
     if (!gun) {
         text->text = "no rifle";

@@ -13,6 +13,8 @@ namespace engine {
 struct Application {
     static inline int targetFrameRate = -1;
     static inline bool isPlaying = true;
+    // Debug readouts on screen (the command line's --stats); players never see them.
+    static inline bool showStats = false;
     static inline std::string platformName = "Desktop";
     // What the process returns when the game stops (content errors make it non-zero).
     static inline int exitCode = 0;

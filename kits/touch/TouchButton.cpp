@@ -11,6 +11,7 @@ LONGSHOT_COMPONENT(TouchButton, TouchControl)
 void TouchButton::Reflect(engine::TypeBuilder<TouchButton>& t) {
     t.field("button", &TouchButton::button)
         .field("label", &TouchButton::label)
+        .field("icon", &TouchButton::icon)
         .field("toggle", &TouchButton::toggle);
 }
 
@@ -44,6 +45,7 @@ TouchWidget TouchButton::View() const {
     TouchWidget w = TouchControl::View();
     w.kind = TouchWidget::Kind::Button;
     w.label = label.empty() ? button : label;
+    w.icon = icon;
     w.pressed = on();
     return w;
 }

@@ -14,6 +14,7 @@ class TouchButton : public TouchControl {
   public:
     std::string button = "Fire1";  // a named button, else a key name
     std::string label;             // for drawing; the button's name when empty
+    std::string icon;              // for drawing: a picture's content path, drawn over the label
     // A tap latches it on and the next tap lets go (hold breath without keeping a thumb on it).
     bool toggle = false;
 

@@ -16,6 +16,7 @@ struct TouchWidget {
     bool pressed = false;
     bool visible = true;
     std::string label;  // buttons: the label, else the emulated name
+    std::string icon;   // buttons: a picture's content path, or empty
     // Joystick: the stick's base (where the thumb landed, for a floating stick), how far the
     // knob is from it and how far it can go, all in pixels.
     engine::Vector2 stickCenter{0.f};
