@@ -24,6 +24,8 @@ std::string UsageText(const std::vector<std::string>& build,
         "  --real-time         autoplay frames take real time instead of 1/60 s each\n"
         "  --screenshot FILE   write a PNG of the last frame (with --frames; needs the window)\n"
         "  --stats             print frame statistics\n"
+        "  --narrate           tell what happens in the hunt, line by line, then a summary;\n"
+        "                      the exit code is 1 unless a hunt was won (the demo of play.sh)\n"
         "  --fullscreen        start in full screen\n"
         "  --size WxH          window size (default 1280x720)\n"
         "  --quality LEVEL     low, medium or high (default high)\n"
@@ -79,6 +81,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.realTime = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--narrate") {
+            o.narrate = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
