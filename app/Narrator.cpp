@@ -133,17 +133,22 @@ void Narrator::WatchLevel() {
 void Narrator::LevelStarted() {
     started_ = true;
     startedAt_ = RealSeconds();
-    board_ = Game_Controller_KT1::Desert ? "Desert" : Game_Controller_KT1::Snow ? "Snow" : "Forest";
-    boardKey_ = Game_Controller_KT1::Desert ? keys::Unlocked2
-                : Game_Controller_KT1::Snow ? keys::Unlocked1
-                                            : keys::Unlocked;
+    // The board a win advances, as the HUD advances it: the Forest's, the Desert's, else the
+    // second board's. No flag at all (a scene started directly) names no environment.
+    board_ = Game_Controller_KT1::Forest   ? "Forest "
+             : Game_Controller_KT1::Desert ? "Desert "
+             : Game_Controller_KT1::Snow   ? "Snow "
+                                           : "";
+    boardKey_ = Game_Controller_KT1::Forest   ? keys::Unlocked
+                : Game_Controller_KT1::Desert ? keys::Unlocked2
+                                              : keys::Unlocked1;
     boardBefore_ = engine::PlayerPrefs::GetInt(boardKey_);
     std::string briefing;
     if (const TypingText* typing = engine::FindObjectOfType<TypingText>(true))
         briefing = OneLine(typing->CharText);
-    Say(fmt::format("{}{} level {} started{}{}",
-                    Game_Controller_KT1::challenge ? "boss hunt, " : "", board_,
-                    GlobalScripts::CurrLevelIndex + 1, briefing.empty() ? "" : ": ", briefing));
+    Say(fmt::format("{}{}level {} started{}{}", Game_Controller_KT1::challenge ? "boss hunt, " : "",
+                    board_, GlobalScripts::CurrLevelIndex + 1, briefing.empty() ? "" : ": ",
+                    briefing));
 }
 
 void Narrator::LevelWon() {
@@ -152,7 +157,7 @@ void Narrator::LevelWon() {
     huntSeconds_ += RealSeconds() - startedAt_;
     const int board = engine::PlayerPrefs::GetInt(boardKey_);
     if (board > boardBefore_)
-        Say(fmt::format("level complete, {} level {} unlocked", board_, board + 1));
+        Say(fmt::format("level complete, {}level {} unlocked", board_, board + 1));
     else
         Say("level complete");
 }

@@ -57,7 +57,7 @@ class Narrator : public hunt_news::Listener {
     bool briefed_ = false;  // its objective panel has shown
     bool started_ = false;
     bool decided_ = false;
-    std::string board_;  // "Forest", "Snow", "Desert"
+    std::string board_;  // "Forest ", "Snow ", "Desert " or "" (no environment chosen)
     const char* boardKey_ = nullptr;
     int boardBefore_ = 0;
     double startedAt_ = 0.0;
