@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.hpp"
+#include "app/Narrator.hpp"
 #include "app/Options.hpp"
 #include "app/SceneChoice.hpp"
 #include "app/Window.hpp"
@@ -165,6 +166,13 @@ int RunApp(int argc, char** argv) {
             return 1;
         }
 
+        std::optional<Narrator> narrator;
+        if (o.narrate)
+            narrator.emplace([](const std::string& line) {
+                std::fprintf(stdout, "%s\n", line.c_str());
+                std::fflush(stdout);  // in step with the log lines on stderr
+            });
+
         // Scripted and headless runs take a fixed 1/60 s per frame so they repeat exactly.
         const bool fixedDelta = !o.realTime && (driver || !window);
         int frames = 0;
@@ -184,6 +192,7 @@ int RunApp(int argc, char** argv) {
                 engine.Frame();
             ++frames;
             if (driver) driver->AfterFrame();
+            if (narrator) narrator->AfterFrame();
             if (window && o.stats && frames % 60 == 0) window->PrintStats();
         }
         code = driver ? driver->exitCode() : 0;
@@ -192,6 +201,7 @@ int RunApp(int argc, char** argv) {
             LogError("screenshot {} was not written", o.screenshot);
             if (code == 0) code = 1;
         }
+        if (narrator) code = narrator->Finish(code, driver ? driver->failure() : std::string());
         Log("stopped after {} frames", frames);
     }
     engine::PlayerPrefs::Save();

@@ -24,6 +24,8 @@ std::string UsageText(const std::vector<std::string>& build,
         "  --real-time         autoplay frames take real time instead of 1/60 s each\n"
         "  --screenshot FILE   write a PNG of the last frame (with --frames; needs the window)\n"
         "  --stats             print frame statistics\n"
+        "  --narrate           tell what happens in the hunt, line by line, then a summary;\n"
+        "                      the exit code is 1 unless a hunt was won (the demo of play.sh)\n"
         "  --fullscreen        start in full screen\n"
         "  --size WxH          window size (default 1280x720)\n"
         "  --quality LEVEL     low, medium or high (default high)\n"
@@ -32,18 +34,22 @@ std::string UsageText(const std::vector<std::string>& build,
         "scenes of the build (--scene NAME; the game starts on the first):\n";
     if (build.empty()) text += "  (the content folder lists none)\n";
     for (const auto& s : build) text += "  " + s + "\n";
-    if (!others.empty()) text += "other scenes of the content folder (tests and tools):\n";
+    if (!others.empty())
+        text += "other scenes of the content folder (more dressings, previews, tests and tools):\n";
     for (const auto& s : others) text += "  " + s + "\n";
     text +=
         "\n"
-        "controls:\n"
+        "controls (keyboard and mouse, gamepad, touch):\n"
         "  look                mouse, right stick, or drag on the right half of the screen\n"
         "  walk                W A S D or arrows, left stick, or the on-screen stick\n"
         "  fire                left mouse button or Left Ctrl, right trigger, or the Fire button\n"
         "  scope               right mouse button or Left Alt, left trigger, or the Scope button\n"
+        "  zoom                mouse wheel, or the scope's slider and dial\n"
         "  jump                Space, pad A\n"
-        "  sprint, hold breath Left Shift, left shoulder, or the Breath button\n"
+        "  sprint, hold breath Left Shift, left shoulder or stick click, or the Breath button\n"
         "  reload / rifle      R / Q, pad X / Y\n"
+        "  aim offset          Z X C V (down, up, left, right), the pad's cross\n"
+        "  skip bullet camera  left mouse button, Left Ctrl or Space, right trigger, or a tap\n"
         "  pause               the pause button on screen\n";
     return text;
 }
@@ -79,6 +85,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.realTime = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--narrate") {
+            o.narrate = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -98,10 +106,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             std::string_view q = v;
             o.quality = q == "low" ? 0 : q == "medium" ? 1 : q == "high" ? 2 : -1;
-            if (o.quality < 0) {
-                error = "--quality: expected low, medium or high, got " + std::string(q);
-                return std::nullopt;
-            }
+            if (o.quality < 0)
+                return fail(
+                    fmt::format("--quality takes low, medium or high, got \"{}\"", Excerpt(q, 40)));
         } else if (a == "--size") {
             const char* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;
@@ -137,6 +144,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.screenshot.empty() && o.headless)
         return fail("--screenshot needs the window; it cannot be used with --headless");
+    // The picture is of the last frame, so the run must have one.
+    if (!o.screenshot.empty() && o.frames < 1)
+        return fail("--screenshot needs --frames N (1 or more): the picture is of frame N");
     return o;
 }
 

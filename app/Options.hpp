@@ -13,7 +13,8 @@ struct Options {
     bool stats = false;
     bool fullscreen = false;
     bool help = false;
-    int frames = -1;  // -1: until quit
+    bool narrate = false;  // tell the hunt line by line; exit 1 unless a hunt was won
+    int frames = -1;       // -1: until quit
     int width = 1280;
     int height = 720;
     int quality = -1;  // QualitySettings level; -1 keeps the engine's

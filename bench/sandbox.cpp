@@ -29,9 +29,8 @@ namespace {
 
 using namespace engine;
 
-// The repository's content, found from this file's place (bench/sandbox.cpp).
-const std::filesystem::path kContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+// The repository's content (set by bench/CMakeLists.txt), wherever the bench is started.
+const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 const char* const kDressings[] = {"Sandbox", "SandboxSnow", "SandboxDesert"};
 

@@ -39,8 +39,8 @@ const char* const kMore[] = {"Deer", "Wolf", "Boar", "Pig", "Fox", "Zebra", "Zom
 
 void BM_RangeFrameWithFollowedBullet(benchmark::State& state) {
     ResetGameStatics();
-    // The repository's content, found from this file's place (bench/shot.cpp).
-    Content::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
+    // The repository's content (set by bench/CMakeLists.txt), wherever the bench is started.
+    Content::SetRoot(std::filesystem::path(LONGSHOT_CONTENT_DIR));
     Random::InitState(1);
     {
         Engine engine;

@@ -24,6 +24,7 @@
 #include "shooting/TimeManager.hpp"
 #include "shooting/bulletDetector.hpp"
 #include "shooting/follow.hpp"
+#include "state/HuntNews.hpp"
 
 using engine::Time;
 using engine::Vector3;
@@ -55,6 +56,7 @@ void Gun::Shoot() {
     if (!Active || !(Time::time > timefire + FireRate) || gunState != 0) return;
 
     if (AmmoIn >= 1) {
+        hunt_news::ShotFired();
         if (FPSmotor) FPSmotor->stunY = KickPower;
         if (SoundGunFire && audiosource) audiosource->PlayOneShot(SoundGunFire);
 

@@ -10,6 +10,7 @@
 #include "shooting/ShotRays.hpp"
 #include "shooting/follow.hpp"
 #include "state/Coins.hpp"
+#include "state/HuntNews.hpp"
 
 using engine::Physics;
 using engine::RaycastHit;
@@ -103,6 +104,7 @@ void bulletRayHit::PayZoneAward() {
         else
             engine::Log("zone award {} without a gameplay HUD: coins only", a.text);
         coins::Add(a.coins);
+        hunt_news::ZonePaid(a.tag, a.coins);
         if (GamePlay_UI_Handler_KT1* hud = GamePlay_UI_Handler_KT1::instance.get())
             hud->StartCoroutine("text_off");
         Bullet_hitted = true;

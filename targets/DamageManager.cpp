@@ -10,6 +10,7 @@
 #include "level/GameManager.hpp"
 #include "menus/LevelSelection1_KT1.hpp"
 #include "state/Coins.hpp"
+#include "state/HuntNews.hpp"
 #include "targets/DeadBody.hpp"
 #include "targets/ScoreManager.hpp"
 
@@ -64,8 +65,10 @@ void DamageManager::AwardKill() {
         engine::Log("zombie mode");
         return;
     }
+    constexpr int kKillCoins = 200;
     KilledAnimal += 1;
-    coins::Add(200);
+    coins::Add(kKillCoins);
+    hunt_news::AnimalDown(gameObject().name, kKillCoins);
     if (GamePlay_UI_Handler_KT1* hud = GamePlay_UI_Handler_KT1::instance.get())
         hud->Complete_level();
     else

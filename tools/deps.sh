@@ -8,6 +8,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core libcurl4-openssl-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  pngquant  # tools/screenshots.sh: the README's pictures, small
   clang libclang-rt-14-dev  # tools/fuzz.sh: libFuzzer
 )
 missing=()

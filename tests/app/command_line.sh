@@ -51,9 +51,18 @@ done <<'EOS'
 2|expected a readable script, got a folder|--headless --autoplay @dir
 2|expected a readable script, got no such file|--headless --autoplay nowhere.autoplay
 2|--content takes a folder, got "nowhere"|--headless --content nowhere
+2|--quality takes low, medium or high, got "ultra"|--quality ultra
+2|--quality needs low, medium or high|--quality
+2|--screenshot needs --frames N (1 or more)|--screenshot shot.png
+2|--screenshot needs --frames N (1 or more)|--screenshot shot.png --frames 0
+2|--data-dir needs a folder|--data-dir
+2|--size needs WIDTHxHEIGHT|--size
 0|scenes of the build (--scene NAME; the game starts on the first):|--help
 0|  Range|--help
-0|controls:|--help
+0|controls (keyboard and mouse, gamepad, touch):|--help
 0|fire                left mouse button|--help
+0|skip bullet camera  left mouse button|--help
+0|  --narrate  |--help
+0|  SandboxSnow|--help
 EOS
 exit $failed
