@@ -45,4 +45,12 @@ json.dump(player, open(OUT + 'SandboxPlayer.json', 'w'), indent=1)
 canvas = copy.deepcopy(R['Canvas'])
 canvas['//'] = "The rifle's controls and readouts, as on the range."
 canvas['children'] = [c for c in canvas['children'] if c['name'] not in RANGE_ONLY]
+# One of the two scope buttons at a time: raise while the scope is down, lower while it is up.
+for c in canvas['components']:
+    if c['type'] == 'ScopeControlsView':
+        c.update({"raise": "Canvas/ScopeButton", "lower": "Canvas/ScopeDownButton"})
+# Walking the hills the thumbs hold the rig: left-handed players get it mirrored (the aim-offset
+# arrows keep their own sides).
+canvas['components'].append({"type": "HandedLayout", "rig": "TouchRig",
+                             "keepSides": ["TouchRig/OffsetLeft", "TouchRig/OffsetRight"]})
 json.dump(canvas, open(OUT + 'SandboxRifleHud.json', 'w'), indent=1)
