@@ -2,8 +2,8 @@
 """Writes the living versions of the animal prefabs from one table of species tunables.
 
 For every species: <Species>Wild, a calm animal that grazes, wanders and flees; for the species
-that fight back also <Species>Charging, its aggressive version that charges and attacks the
-hunter, and <Species>Territorial, calm until the hunter comes within 25 units, when it turns
+that fight back also <Species>Charging, its aggressive version that has the hunter's scent from
+anywhere in the hunting ground, stalks him at a trot and charges and attacks once it senses him, and <Species>Territorial, calm until the hunter comes within 25 units, when it turns
 into the charging version. Run it after changing the table; it rewrites the files in
 content/prefabs.
 """
@@ -45,6 +45,10 @@ SPECIES = {
 CALLS = {"Pig": ["pig_call.ogg"], "Zebra": ["zebra_call.ogg"], "Elephant": ["elephant_call.ogg"]}
 
 
+# How far a charging animal smells the hunter: the whole hunting ground (640 units across).
+SCENT_RANGE = 450
+
+
 def brain(name, t, aggressive):
     b = {
         "type": "AnimalAI",
@@ -58,6 +62,8 @@ def brain(name, t, aggressive):
     if "damage" in t:
         b.update(attackDamage=t["damage"], attackRate=t["rate"], attackRange=t["reach"],
                  chargeSounds=["sounds/animals/" + t["roar"]])
+    if aggressive and not t.get("always"):
+        b.update(scentRange=SCENT_RANGE, stalkSpeed=round(t["run"] * 0.5, 2))
     if name in CALLS:
         b["calmSounds"] = ["sounds/animals/" + c for c in CALLS[name]]
     return b
