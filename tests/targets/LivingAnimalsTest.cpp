@@ -158,17 +158,18 @@ TEST_F(LivingAnimals, AHurtAnimalShowsItsHealthOverItUntilItDies) {
     auto* bar = lion->GetComponent<Change_Health_Bar>();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->Healthbar) << "the prefab binds its own bar";
-    GameObject& frame = bar->Healthbar->transform().parent()->gameObject();
+    // Held by handle: the dead animal goes, and its bar with it.
+    engine::Ref<GameObject> frame(&bar->Healthbar->transform().parent()->gameObject());
     auto* brain = lion->GetComponent<AnimalAI>();
     Seconds(0.2f);
-    EXPECT_FALSE(frame.activeSelf()) << "unhurt, no bar";
+    EXPECT_FALSE(frame->activeSelf()) << "unhurt, no bar";
 
     brain->ApplyDamage(25.f);
     Seconds(0.05f);
-    EXPECT_TRUE(frame.activeSelf());
+    EXPECT_TRUE(frame->activeSelf());
     EXPECT_FLOAT_EQ(bar->Healthbar->fillAmount(), 0.75f);
     // Over the animal on the screen: its top, above where the animal stands in the view.
-    const auto* rect = frame.GetComponent<engine::ui::RectTransform>();
+    const auto* rect = frame->GetComponent<engine::ui::RectTransform>();
     const engine::Vector3 feet =
         eye->GetComponent<engine::Camera>()->WorldToScreenPoint(lion->transform().position());
     EXPECT_NEAR(rect->anchoredPosition.x, feet.x, 40.f);
@@ -179,8 +180,11 @@ TEST_F(LivingAnimals, AHurtAnimalShowsItsHealthOverItUntilItDies) {
     EXPECT_LT(rect->anchoredPosition.x, -1000.f);
 
     brain->ApplyDamage(100.f);
+    engine_.Frame(kFrame);
+    ASSERT_TRUE(frame) << "hidden in the frame of the death, before the animal goes";
+    EXPECT_FALSE(frame->activeSelf()) << "dead: the bar goes";
     Seconds(0.05f);
-    EXPECT_FALSE(frame.activeSelf()) << "dead: the bar goes";
+    EXPECT_FALSE(frame) << "and goes with the animal";
 }
 
 }  // namespace
