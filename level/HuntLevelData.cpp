@@ -9,12 +9,17 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/render/RenderAssets.hpp"
+#include "engine/ui/Image.hpp"
+#include "kits/ai/AnimalAI.hpp"
 #include "level/HuntLevelTable.hpp"
 #include "level/Level_Managerss.hpp"
 #include "level/LevelsContoller_KT1.hpp"
 #include "level/MissionController.hpp"
+#include "level/MissionObjectives.hpp"
+#include "level/ObjectiveHandler.hpp"
 #include "level/TargetRoster.hpp"
 #include "state/GlobalScripts.hpp"
+#include "targets/Change_Health_Bar.hpp"
 
 LONGSHOT_COMPONENT(HuntLevelData, engine::Behaviour)
 
@@ -30,7 +35,8 @@ void HuntLevelData::Reflect(engine::TypeBuilder<HuntLevelData>& t) {
         .field("Managers", &HuntLevelData::Managers)
         .field("Hud", &HuntLevelData::Hud)
         .field("MissionSpawnPoints", &HuntLevelData::MissionSpawnPoints)
-        .field("MissionStartPoints", &HuntLevelData::MissionStartPoints);
+        .field("MissionStartPoints", &HuntLevelData::MissionStartPoints)
+        .field("Objectives", &HuntLevelData::Objectives);
 }
 
 void HuntLevelData::Awake() {
@@ -141,8 +147,10 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
             mission->Player_Root = MissionStartPoints;
             mission->Total_TargetCount = r.kills;
             // Level 45 is the last the level controller spawns itself; its block only
-            // carries the count, or its animals would stand there twice.
-            if (r.level == huntlevels::kFirstMissionLevel) {
+            // carries the count, or its animals would stand there twice. The animals of a
+            // level played by objectives come with its objectives.
+            if (r.level == huntlevels::kFirstMissionLevel ||
+                (r.level == level && !r.objectives.empty())) {
                 managers->levels.emplace_back(block);
                 continue;
             }
@@ -173,6 +181,8 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
                                       targets, points));
     }
 
+    if (!current.objectives.empty()) ApplyObjectives(t, current);
+
     if (GameObject* hudObject = Hud.get()) {
         if (engine::Component* hud = hudObject->GetComponent("GamePlay_UI_Handler_KT1")) {
             json kills = json::array();
@@ -182,5 +192,80 @@ void HuntLevelData::Apply(const huntlevels::Table& t) {
         } else {
             engine::LogWarning("{}: {} has no GamePlay_UI_Handler_KT1", t.file, hudObject->name);
         }
+    }
+}
+
+void HuntLevelData::ApplyObjectives(const huntlevels::Table& t, const Row& row) {
+    const Applier a{t, huntlevels::Current(), row.level};
+    GameObject* holder = Objectives.get();
+    auto* handler = holder ? holder->GetComponent<ObjectiveHandler>() : nullptr;
+    auto* binding = holder ? holder->GetComponent<MissionObjectives>() : nullptr;
+    if (!handler || !binding)
+        a.Fail(row.level,
+               "the level has \"objectives\" but the scene's HuntLevelData has no "
+               "\"Objectives\" with an ObjectiveHandler and its MissionObjectives");
+    auto place = [&](size_t o, const std::string& name) -> GameObject* {
+        if (GameObject* points = MissionSpawnPoints.get())
+            for (engine::Transform* p : points->transform().children())
+                if (p->gameObject().name == name) return &p->gameObject();
+        a.Fail(row.level, fmt::format("\"objectives\" entry {}: no spawn point \"{}\" under "
+                                      "\"MissionSpawnPoints\"",
+                                      o, name));
+    };
+    auto prefab = [&](size_t o, const std::string& name) -> GameObject* {
+        try {
+            return engine::Content::Prefab(name);
+        } catch (const ContentError& e) {
+            a.Fail(row.level, fmt::format("\"objectives\" entry {}: no prefab \"{}\" ({})", o, name,
+                                          e.what()));
+        }
+    };
+    handler->AllObjectives.assign(size_t(row.level) + 1, Level{});
+    Level& level = handler->AllObjectives[size_t(row.level)];
+    level.Name = fmt::format("Forest {}", row.level);
+    binding->messages.clear();
+    for (size_t o = 0; o < row.objectives.size(); ++o) {
+        const huntlevels::ObjectiveRow& entry = row.objectives[o];
+        Objective objective;
+        if (entry.type == "Kill") {
+            objective.type = ObjectiveTypes::Kill;
+            size_t spot = 0;
+            for (const auto& herd : entry.animals) {
+                GameObject* animal = prefab(o, herd.species);
+                // An animal that fights back shows its health over it (its brain's health).
+                if (animal->GetComponent<kits::AnimalAI>()) {
+                    auto* bar = animal->GetComponent<Change_Health_Bar>();
+                    if (!bar || !bar->Healthbar)
+                        a.Fail(row.level, fmt::format("\"objectives\" entry {}: \"{}\" fights "
+                                                      "back but has no health bar",
+                                                      o, herd.species));
+                }
+                for (int n = 0; n < herd.count; ++n) {
+                    AssociatedObject enemy;
+                    enemy.DisableOnNext = true;
+                    enemy.Template = animal;
+                    enemy.AObject = place(o, entry.at[spot++]);
+                    objective.AsociatedObjects.push_back(enemy);
+                }
+            }
+        } else {
+            objective.type =
+                entry.type == "Secure" ? ObjectiveTypes::Secure : ObjectiveTypes::Rescue;
+            GameObject* where = place(o, entry.at[0]);
+            AssociatedObject post;
+            post.DisableOnNext = true;
+            post.Template = prefab(o, entry.type == "Secure" ? "ObjectivePost" : "Captive");
+            post.AObject = where;
+            objective.AsociatedObjects.push_back(post);
+            // The hunter is taken to the place behind the fade, dropped onto it from a little
+            // above: a capsule put into the ground is pushed out sideways.
+            GameObject* stand =
+                engine::Engine::Get().CreateGameObject("HunterStand", &where->transform());
+            stand->transform().SetLocalPosition({0.f, 1.2f, 0.f});
+            objective.SwitchPlayer = true;
+            objective.PositionRef = &stand->transform();
+        }
+        level.All.push_back(std::move(objective));
+        binding->messages.push_back(entry.message);
     }
 }

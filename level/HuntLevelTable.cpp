@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
+
 #include "engine/content/Content.hpp"
 #include "engine/core/ReadContext.hpp"
 #include "level/Game_Controller_KT1.hpp"
@@ -77,8 +80,9 @@ struct RowReader {
     Row Read(const json& row) const {
         if (!row.is_object()) Fail("a row is an object");
         static const char* const kKeys[] = {
-            "level", "kills",          "TimeCount",        "animals",
-            "block", "DummyMaterials", "StandredMaterial", "story"};
+            "level",     "kills",          "TimeCount",        "animals",
+            "block",     "DummyMaterials", "StandredMaterial", "story",
+            "objectives"};
         for (auto it = row.begin(); it != row.end(); ++it) {
             if (it.key().starts_with("//")) continue;
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
@@ -123,7 +127,79 @@ struct RowReader {
         if (!r.StandredMaterial.is_string() && !r.StandredMaterial.is_null())
             Fail("\"StandredMaterial\" must be a material name or null");
         r.story = String(row, "story");
+        if (row.contains("objectives")) ReadObjectives(row["objectives"], r);
         return r;
+    }
+
+    std::vector<Herd> Herds(const json& animals, const std::string& where) const {
+        if (!animals.is_array() || animals.empty())
+            Fail(fmt::format("{}: \"animals\" must list species: [[\"Fox\", 1], ...]", where));
+        std::vector<Herd> out;
+        for (size_t i = 0; i < animals.size(); ++i) {
+            const json& h = animals[i];
+            if (!h.is_array() || h.size() != 2 || !h[0].is_string() || !h[1].is_number_integer() ||
+                h[1].get<long long>() < 1 || h[1].get<long long>() > 100)
+                Fail(fmt::format("{}: \"animals\" entry {} must be [species, count of 1 or more]",
+                                 where, i));
+            out.push_back({h[0].get<std::string>(), h[1].get<int>()});
+        }
+        return out;
+    }
+
+    void ReadObjectives(const json& list, Row& r) const {
+        if (level <= kFirstMissionLevel)
+            Fail(fmt::format("\"objectives\" are only for the mission levels {} to {}",
+                             kFirstMissionLevel + 1, kFirstMissionLevel + kMissionBlocks - 1));
+        if (!list.is_array() || list.empty())
+            Fail("\"objectives\" must be a list of the level's objectives in play order");
+        std::map<std::string, int> killed;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string where = fmt::format("objective {}", i);
+            const json& o = list[i];
+            if (!o.is_object()) Fail(fmt::format("{}: an objective is an object", where));
+            for (auto it = o.begin(); it != o.end(); ++it)
+                if (it.key() != "type" && it.key() != "at" && it.key() != "animals" &&
+                    it.key() != "message" && !it.key().starts_with("//"))
+                    Fail(fmt::format("{}: unknown entry \"{}\"", where, it.key()));
+            ObjectiveRow obj;
+            const auto type = o.find("type");
+            if (type == o.end() || !type->is_string() ||
+                (*type != "Secure" && *type != "Kill" && *type != "Rescue"))
+                Fail(fmt::format("{}: \"type\" must be \"Secure\", \"Kill\" or \"Rescue\"", where));
+            obj.type = type->get<std::string>();
+            const auto at = o.find("at");
+            if (obj.type == "Kill") {
+                if (!o.contains("animals"))
+                    Fail(fmt::format("{}: missing entry \"animals\"", where));
+                obj.animals = Herds(o["animals"], where);
+                int count = 0;
+                for (const Herd& h : obj.animals) {
+                    count += h.count;
+                    killed[h.species] += h.count;
+                }
+                if (at == o.end() || !at->is_array() || int(at->size()) != count ||
+                    !std::all_of(at->begin(), at->end(),
+                                 [](const json& p) { return p.is_string(); }))
+                    Fail(fmt::format("{}: \"at\" must name one spawn point per animal ({})", where,
+                                     count));
+                for (const json& p : *at) obj.at.push_back(p.get<std::string>());
+            } else {
+                if (o.contains("animals"))
+                    Fail(fmt::format("{}: only a kill objective has \"animals\"", where));
+                if (at == o.end() || !at->is_string())
+                    Fail(fmt::format("{}: \"at\" must name the spawn point of the place", where));
+                obj.at.push_back(at->get<std::string>());
+            }
+            if (const auto m = o.find("message"); m != o.end()) {
+                if (!m->is_string()) Fail(fmt::format("{}: \"message\" must be a string", where));
+                obj.message = m->get<std::string>();
+            }
+            r.objectives.push_back(std::move(obj));
+        }
+        std::map<std::string, int> animals;
+        for (const Herd& h : r.animals) animals[h.species] += h.count;
+        if (killed != animals)
+            Fail("the kill objectives' animals must be the level's \"animals\", each once");
     }
 };
 

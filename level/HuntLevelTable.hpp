@@ -26,6 +26,16 @@ struct Herd {
     int count = 0;
 };
 
+// One objective of an objective-driven mission level, in play order. Secure: the hunter is taken
+// to the place and holds it; Rescue: he is taken to the captive there and frees it; Kill: the
+// animals come in at their places and must all die. The message is shown as it begins.
+struct ObjectiveRow {
+    std::string type;             // "Secure", "Kill" or "Rescue"
+    std::vector<std::string> at;  // spawn points by name: one place, or one per animal
+    std::vector<Herd> animals;    // Kill only
+    std::string message;
+};
+
 struct Row {
     int level = 0;
     int kills = 0;        // the kill target: the number of animals
@@ -35,6 +45,9 @@ struct Row {
     std::string DummyMaterials;
     nlohmann::json StandredMaterial;  // a material name, or null for the animals' own skins
     std::string story;
+    // Mission levels after 45 only: when set, the level's animals come in objective by
+    // objective (the kill objectives together hold exactly the row's animals).
+    std::vector<ObjectiveRow> objectives;
 
     int AnimalCount() const;
 };

@@ -199,6 +199,12 @@ void ObjectiveHandler::InitObjeiveMech() {
 }
 
 void ObjectiveHandler::CalculateLevelTime() {
+    // Without enemies to count (a first objective that is not a kill) the limit would be 0 and
+    // the level lost at once: the level's own time stands.
+    if (Enemies <= 0) {
+        engine::Log("ObjectiveHandler: no enemies to time, the level keeps its time limit");
+        return;
+    }
     const int index = GlobalScripts::CurrLevelIndex;
     const float perEnemy = index <= 5 ? 80.f : index <= 10 ? 60.f : 40.f;
     if (Timer* timer = Timer::timemanager.get())

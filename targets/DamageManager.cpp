@@ -8,6 +8,7 @@
 #include "engine/model/ModelInstance.hpp"
 #include "hud/GamePlay_UI_Handler_KT1.hpp"
 #include "level/GameManager.hpp"
+#include "level/ObjectiveHandler.hpp"
 #include "menus/LevelSelection1_KT1.hpp"
 #include "state/Coins.hpp"
 #include "state/HuntNews.hpp"
@@ -69,6 +70,9 @@ void DamageManager::AwardKill() {
     KilledAnimal += 1;
     coins::Add(kKillCoins);
     hunt_news::AnimalDown(gameObject().name, kKillCoins);
+    // In a mission level run by objectives the animal is also one of a kill objective's.
+    if (ObjectiveHandler* objectives = ObjectiveHandler::instance.get())
+        if (objectives->Started) objectives->EnemyKilled();
     if (GamePlay_UI_Handler_KT1* hud = GamePlay_UI_Handler_KT1::instance.get())
         hud->Complete_level();
     else

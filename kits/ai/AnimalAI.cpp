@@ -46,6 +46,8 @@ void AnimalAI::Reflect(engine::TypeBuilder<AnimalAI>& t) {
         .field("attackDamage", &AnimalAI::attackDamage)
         .field("attackRate", &AnimalAI::attackRate)
         .field("attackLandsAt", &AnimalAI::attackLandsAt)
+        .field("scentRange", &AnimalAI::scentRange)
+        .field("stalkSpeed", &AnimalAI::stalkSpeed)
         .field("idleClip", &AnimalAI::idleClip)
         .field("walkClip", &AnimalAI::walkClip)
         .field("runClip", &AnimalAI::runClip)
@@ -73,6 +75,8 @@ const char* AnimalAI::mindName() const {
             return "wandering";
         case Mind::Fleeing:
             return "fleeing";
+        case Mind::Stalking:
+            return "stalking";
         case Mind::Charging:
             return "charging";
         case Mind::Attacking:
@@ -153,8 +157,15 @@ void AnimalAI::Sense() {
     hunterLast_ = at;
     hunterSeenBefore_ = true;
     if (heard || Sees(*hunter)) {
-        if (!aggressive || distance <= chargeRange) Alarm(at);
+        if (!aggressive || distance <= chargeRange) {
+            Alarm(at);
+            return;
+        }
     }
+    // Out of sight and earshot, an aggressive animal still follows his scent.
+    if (aggressive && distance <= scentRange &&
+        (mind_ == Mind::Grazing || mind_ == Mind::Wandering || mind_ == Mind::Stalking))
+        Stalk(at);
 }
 
 void AnimalAI::Alarm(Vector3 from) {
@@ -216,6 +227,24 @@ void AnimalAI::Sound(const std::vector<engine::AudioClipPtr>& clips) {
     if (source && clip) source->PlayOneShot(clip);
 }
 
+void AnimalAI::Stalk(Vector3 to) {
+    if (!agent_) return;
+    // A new path only when he has moved off the old one's end: a fresh path each look would
+    // make the animal stutter.
+    if (mind_ == Mind::Stalking && agent_->hasPath() &&
+        glm::length(agent_->destination() - to) < 3.f)
+        return;
+    agent_->speed = stalkSpeed;
+    agent_->stoppingDistance = attackRange * 0.8f;
+    agent_->isStopped = false;
+    if (!agent_->SetDestination(to)) {
+        if (mind_ == Mind::Stalking) Graze();  // no way to him from here: try again later
+        return;
+    }
+    mind_ = Mind::Stalking;
+    Clip(stalkSpeed > walkSpeed * 1.5f ? runClip : walkClip, 0.3f);
+}
+
 void AnimalAI::Charge() {
     if (mind_ != Mind::Charging && mind_ != Mind::Attacking) Sound(chargeSounds);
     mind_ = Mind::Charging;
@@ -230,7 +259,8 @@ void AnimalAI::Charge() {
 
 void AnimalAI::SetAggressive(bool on) {
     aggressive = on;
-    if (!on && (mind_ == Mind::Charging || mind_ == Mind::Attacking)) Graze();
+    if (!on && (mind_ == Mind::Stalking || mind_ == Mind::Charging || mind_ == Mind::Attacking))
+        Graze();
 }
 
 void AnimalAI::ApplyDamage(float amount) {
@@ -336,6 +366,19 @@ void AnimalAI::Update() {
                 const float left = mindTimer_;
                 Flee(threat_);
                 mindTimer_ = left;
+            }
+            break;
+        case Mind::Stalking:
+            // Come close without being sensed: the charge starts within its notice range.
+            if (!aggressive) {
+                Graze();
+            } else if (engine::GameObject* hunter = Hunter();
+                       hunter && Flat(hunter->transform().position(), transform().position()) <=
+                                     noticeRange) {
+                threat_ = hunter->transform().position();
+                Charge();
+            } else if (!agent_ || !agent_->hasPath()) {
+                Graze();
             }
             break;
         case Mind::Charging: {

@@ -4,8 +4,9 @@
 // and by noise (a shot or a bullet strike within earshot, the hunter running close by) and then
 // flees at a run until it has sensed nothing for a while. An aggressive animal charges the
 // hunter instead and attacks with its attack clip: when the attack lands on an object with the
-// tag it attacks, it sends "ApplyDamage" with its attack damage to that object. Health is kept
-// here too; at zero health the brain removes itself from the animal.
+// tag it attacks, it sends "ApplyDamage" with its attack damage to that object. One that has
+// his scent (within its scent range) but neither sees nor hears him stalks him at a trot until
+// it does. Health is kept here too; at zero health the brain removes itself from the animal.
 //
 // Movement is the object's NavMeshAgent; clips are the object's Animation. Every choice uses the
 // engine's seeded random numbers, so a seed gives the same walks. Senses are checked a few times
@@ -29,7 +30,7 @@ namespace kits {
 
 class AnimalAI : public engine::Behaviour {
   public:
-    enum class Mind { Grazing, Wandering, Fleeing, Charging, Attacking, Dead };
+    enum class Mind { Grazing, Wandering, Fleeing, Stalking, Charging, Attacking, Dead };
 
     // Health.
     float startingHealth = 100.f;
@@ -62,6 +63,10 @@ class AnimalAI : public engine::Behaviour {
     float attackDamage = 10.f;
     float attackRate = 1.5f;     // seconds between attacks
     float attackLandsAt = 0.4f;  // seconds into the attack clip when the blow lands
+    // Stalking (aggressive mode): the hunter's scent carries this far whatever the view; 0
+    // leaves the animal to its eyes and ears.
+    float scentRange = 0.f;
+    float stalkSpeed = 4.f;
     // Clips.
     std::string idleClip = "Idle";
     std::string walkClip = "Walk";
@@ -102,6 +107,7 @@ class AnimalAI : public engine::Behaviour {
     void Graze();
     void Wander();
     void Flee(engine::Vector3 from);
+    void Stalk(engine::Vector3 to);
     void Charge();
     void StepAttack(float dt);
     void Die();

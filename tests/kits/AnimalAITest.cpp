@@ -142,6 +142,36 @@ TEST_F(Field, ChargingAnimalReachesAStandingHunterAndHurtsHim) {
     EXPECT_EQ(lion->attacksLanded(), wound->blows);
 }
 
+TEST_F(Field, AggressiveAnimalWithTheHuntersScentStalksHimFromOutOfSight) {
+    // He stands beyond its sight and its charge range, behind a wall, and it faces away: only
+    // the scent brings it to him.
+    struct Case {
+        float scentRange;
+        bool reaches;
+    };
+    for (Case c : {Case{0.f, false}, Case{120.f, true}}) {
+        GameObject* hunter = Hunter({0, 0, -70});
+        GameObject* wall = Box("Wall", {0, 2, -40}, {12, 4, 1});
+        AnimalAI* rhino = Animal({0, 0, 0}, true);
+        rhino->transform().SetForward({0, 0, 1});
+        rhino->scentRange = c.scentRange;
+        rhino->wanderRadius = 3.f;
+        Seconds(30.f);
+        auto* wound = hunter->GetComponent<Wound>();
+        if (c.reaches) {
+            EXPECT_LE(Apart(*hunter, *rhino), rhino->attackRange + 0.5f) << "it came round";
+            EXPECT_GE(wound->blows, 1);
+        } else {
+            EXPECT_GT(Apart(*hunter, *rhino), 50.f);
+            EXPECT_EQ(wound->blows, 0);
+        }
+        engine::Destroy(hunter);
+        engine::Destroy(wall);
+        engine::Destroy(&rhino->gameObject());
+        engine_.Frame(kFrame);
+    }
+}
+
 TEST_F(Field, AttackOnlyLandsOnTheTagItAttacksAndOnlyWhenAggressive) {
     GameObject* hunter = Hunter({0, 0, 2});
     AnimalAI* lion = Animal({0, 0, 0}, true);

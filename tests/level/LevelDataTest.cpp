@@ -1,6 +1,7 @@
 // Every level of the table in the real scene: it loads, spawns exactly the animals its
-// briefing names, at spawn points, and its kill target is their number; the clock gets the
-// level's time. And the table's own rules: a broken row fails with one line naming the level.
+// briefing names, at spawn points (or with its kill objectives), and its kill target is their
+// number; the clock gets the level's time. And the table's own rules: a broken row fails with
+// one line naming the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "engine/core/ReadContext.hpp"
 #include "level/HuntLevelData.hpp"
+#include "level/ObjectiveHandler.hpp"
 #include "level/Timer.hpp"
 #include "targets/DamageManager.hpp"
 #include "tests/level/HuntSceneFixture.hpp"
@@ -58,6 +60,16 @@ TEST_P(EveryLevel, SpawnsItsBriefingsAnimalsAndTheKillTargetIsTheirNumber) {
             return engine::Vec3::Distance(s, at) < 0.01f;
         });
         EXPECT_TRUE(onSpot) << Species(animal->gameObject()) << " stands off every spawn point";
+    }
+    if (!row.objectives.empty()) {
+        // A level played by objectives brings its animals in with its kill objectives.
+        EXPECT_TRUE(got.empty()) << "none stand there before their objective";
+        const ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
+        ASSERT_NE(objectives, nullptr);
+        ASSERT_GT(objectives->AllObjectives.size(), size_t(level));
+        for (const Objective& o : objectives->AllObjectives[size_t(level)].All)
+            for (const AssociatedObject& a : o.AsociatedObjects)
+                if (o.type == ObjectiveTypes::Kill && a.Template) ++got[a.Template->name];
     }
     EXPECT_EQ(got, want);
 

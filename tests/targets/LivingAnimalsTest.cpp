@@ -1,6 +1,7 @@
 // The living animal prefabs as a hunt spawns them: every species' calm version flees a shot,
 // the fighters' charging versions reach a standing player and take his health through his
-// DamageCharacter, and the territorial ones turn at 25 units.
+// DamageCharacter, and the territorial ones turn at 25 units. A hurt animal shows its health
+// over it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,9 +18,13 @@
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "kits/ai/AnimalAI.hpp"
 #include "state/GameStatics.hpp"
 #include "state/TimeScaleRule.hpp"
+#include "targets/Change_Health_Bar.hpp"
 #include "targets/DamageCharacter.hpp"
 #include "targets/PrisonDogcontroller.hpp"
 
@@ -141,6 +146,45 @@ TEST_F(LivingAnimals, GuardDogChasesAndItsBitesTakeTheStandingPlayersHealth) {
     EXPECT_GE(guard->bites(), 2);
     EXPECT_LT(player->currentHealth, player->TotalHealth) << "its bites land through the volume";
     EXPECT_LE(glm::length(dog->transform().position() - player->transform().position()), 2.5f);
+}
+
+TEST_F(LivingAnimals, AHurtAnimalShowsItsHealthOverItUntilItDies) {
+    GameObject* eye = engine_.CreateGameObject("FPSCamera");
+    eye->tag = "MainCamera";
+    eye->transform().SetPosition({0, 1.7f, -30});
+    eye->AddComponent<engine::Camera>();
+    GameObject* lion = Spawn("LionCharging", {0, 0, 0}, {1, 0, 0});
+    ASSERT_NE(lion, nullptr);
+    auto* bar = lion->GetComponent<Change_Health_Bar>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Healthbar) << "the prefab binds its own bar";
+    // Held by handle: the dead animal goes, and its bar with it.
+    engine::Ref<GameObject> frame(&bar->Healthbar->transform().parent()->gameObject());
+    auto* brain = lion->GetComponent<AnimalAI>();
+    Seconds(0.2f);
+    EXPECT_FALSE(frame->activeSelf()) << "unhurt, no bar";
+
+    brain->ApplyDamage(25.f);
+    Seconds(0.05f);
+    EXPECT_TRUE(frame->activeSelf());
+    EXPECT_FLOAT_EQ(bar->Healthbar->fillAmount(), 0.75f);
+    // Over the animal on the screen: its top, above where the animal stands in the view.
+    const auto* rect = frame->GetComponent<engine::ui::RectTransform>();
+    const engine::Vector3 feet =
+        eye->GetComponent<engine::Camera>()->WorldToScreenPoint(lion->transform().position());
+    EXPECT_NEAR(rect->anchoredPosition.x, feet.x, 40.f);
+    EXPECT_GT(rect->anchoredPosition.y, feet.y + 10.f);
+
+    eye->transform().SetPosition({0, 1.7f, 30});  // the animal behind the view: off screen
+    Seconds(0.05f);
+    EXPECT_LT(rect->anchoredPosition.x, -1000.f);
+
+    brain->ApplyDamage(100.f);
+    engine_.Frame(kFrame);
+    ASSERT_TRUE(frame) << "hidden in the frame of the death, before the animal goes";
+    EXPECT_FALSE(frame->activeSelf()) << "dead: the bar goes";
+    Seconds(0.05f);
+    EXPECT_FALSE(frame) << "and goes with the animal";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 """Writes the living versions of the animal prefabs from one table of species tunables.
 
 For every species: <Species>Wild, a calm animal that grazes, wanders and flees; for the species
-that fight back also <Species>Charging, its aggressive version that charges and attacks the
-hunter, and <Species>Territorial, calm until the hunter comes within 25 units, when it turns
+that fight back also <Species>Charging, its aggressive version that has the hunter's scent from
+anywhere in the hunting ground, stalks him at a trot and charges and attacks once it senses him, and <Species>Territorial, calm until the hunter comes within 25 units, when it turns
 into the charging version. Run it after changing the table; it rewrites the files in
 content/prefabs.
 """
@@ -42,7 +42,16 @@ SPECIES = {
     "ZombieLion":  dict(walk=1.1, run=8.0, sight=60, hear=80, flee=0, radius=0.6,
                         damage=16, rate=1.6, reach=2.4, roar="lion_roar.ogg", always=True),
 }
+# Height of the health bar over each species (units above its origin, before its scale).
+BAR_HEIGHT = {"Stag": 2.1, "Deer": 1.9, "Zebra": 1.9, "Boar": 1.2, "Pig": 1.1, "Fox": 0.9,
+              "Wolf": 1.3, "Lion": 1.6, "Bear": 1.8, "Hippo": 1.9, "Rhinoceros": 2.2,
+              "Elephant": 3.6, "ZombieBear": 1.8, "ZombieWolf": 1.3, "ZombieHippo": 1.9,
+              "ZombieLion": 1.6}
 CALLS = {"Pig": ["pig_call.ogg"], "Zebra": ["zebra_call.ogg"], "Elephant": ["elephant_call.ogg"]}
+
+
+# How far a charging animal smells the hunter: the whole hunting ground (640 units across).
+SCENT_RANGE = 450
 
 
 def brain(name, t, aggressive):
@@ -58,15 +67,35 @@ def brain(name, t, aggressive):
     if "damage" in t:
         b.update(attackDamage=t["damage"], attackRate=t["rate"], attackRange=t["reach"],
                  chargeSounds=["sounds/animals/" + t["roar"]])
+    if aggressive and not t.get("always"):
+        b.update(scentRange=SCENT_RANGE, stalkSpeed=round(t["run"] * 0.5, 2))
     if name in CALLS:
         b["calmSounds"] = ["sounds/animals/" + c for c in CALLS[name]]
     return b
 
 
+def health_bar(prefab):
+    """A screen canvas of the animal's own: the frame (hidden until the animal is hurt) and
+    its fill, kept over the animal by OverheadHealthBar and fed by Change_Health_Bar."""
+    fill = {"name": "Fill", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]},
+        {"type": "Image", "color": [0.86, 0.18, 0.12, 0.95], "imageType": "Filled",
+         "fillMethod": "Horizontal", "fillOrigin": 0, "raycastTarget": False}]}
+    frame = {"name": "Frame", "active": False, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0],
+         "sizeDelta": [84, 11]},
+        {"type": "Image", "color": [0.04, 0.05, 0.04, 0.8], "raycastTarget": False}],
+        "children": [fill]}
+    return {"name": "HealthBar", "components": [
+        {"type": "Canvas", "uiScaleMode": "ConstantPixelSize", "sortingOrder": -1},
+        {"type": "RectTransform"}], "children": [frame]}
+
+
 def living(name, suffix, t, aggressive, extra=()):
+    prefab = name + suffix
     return {
         "base": name,
-        "name": name + suffix,
+        "name": prefab,
         "//": "Written by tools/content/animal_minds.py from its table of species; edit the table.",
         "components": [
             {"type": "NavMeshAgent", "speed": t["walk"], "radius": t["radius"],
@@ -74,8 +103,11 @@ def living(name, suffix, t, aggressive, extra=()):
             brain(name, t, aggressive),
             {"type": "CheckAIWorking"},
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1.0},
+            {"type": "Change_Health_Bar", "Healthbar": prefab + "/HealthBar/Frame/Fill"},
+            {"type": "OverheadHealthBar", "height": BAR_HEIGHT[name]},
             *extra,
         ],
+        "children": [health_bar(prefab)],
     }
 
 
