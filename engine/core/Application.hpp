@@ -9,6 +9,7 @@ namespace engine {
 
 struct Application {
     static inline int targetFrameRate = -1;
+    // False where scenes are loaded to be looked at rather than played (the navigation baker).
     static inline bool isPlaying = true;
     static inline std::string platformName = "Desktop";
     // What the process returns when the game stops (content errors make it non-zero).
