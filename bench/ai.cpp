@@ -31,7 +31,7 @@ enum class HerdKind { Living, WithoutMinds, MindsOnly, Empty };
 void Herd(benchmark::State& state, HerdKind kind) {
     const bool minds = kind == HerdKind::Living || kind == HerdKind::MindsOnly;
     ResetGameStatics();
-    Content::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
+    Content::SetRoot(std::filesystem::path(LONGSHOT_CONTENT_DIR));
     Random::InitState(5);
     LogCapture quiet;
     Engine engine;

@@ -19,8 +19,7 @@ namespace {
 
 using namespace engine;
 
-const std::filesystem::path kContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 struct Hunt {
     Engine engine;

@@ -20,9 +20,8 @@ namespace {
 
 using namespace engine;
 
-// The repository's content, found from this file's place (bench/hunt_world.cpp).
-const std::filesystem::path kContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+// The repository's content.
+const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 const char* const kDressings[] = {"HuntWorldPreviewForest", "HuntWorldPreviewSnow",
                                   "HuntWorldPreviewDesert"};

@@ -21,8 +21,7 @@ namespace {
 
 using namespace engine;
 
-const std::filesystem::path kContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 const char* const kScenes[] = {"Sandbox", "Game_Play_Kvo"};
 

@@ -16,9 +16,8 @@ namespace {
 
 using namespace engine;
 
-// The repository's content, found from this file's place (bench/model.cpp).
-const std::filesystem::path kContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+// The repository's content.
+const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 std::vector<std::uint8_t> Bytes(const char* rel) {
     std::ifstream in(kContent / rel, std::ios::binary);

@@ -18,6 +18,11 @@
 namespace engine {
 namespace {
 
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // The six planes of a view-projection matrix (normals point inward).
 struct Frustum {
     glm::vec4 planes[6];
@@ -165,7 +170,9 @@ void RenderSystem::OnRender() {
     matrices_.clear();
     particles_.clear();
     trails_.clear();
+    const auto begin = std::chrono::steady_clock::now();
     backend_.BeginFrame(size);
+    backendMs_ = MsSince(begin);
     frameOpen_ = true;
     Renderer::BeginCullingPass();
     if (!backend_.wantsPasses()) {
@@ -182,19 +189,21 @@ void RenderSystem::OnRender() {
     for (Camera* camera : Camera::allCameras()) {
         auto start = std::chrono::steady_clock::now();
         CameraPass pass = BuildPass(*camera);
-        building +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        building += MsSince(start);
+        const auto drawing = std::chrono::steady_clock::now();
         backend_.DrawCamera(pass);
+        backendMs_ += MsSince(drawing);
     }
     buildMs_ = building;
 }
 
 void RenderSystem::OnPresent() {
     if (!frameOpen_) return;
+    const auto start = std::chrono::steady_clock::now();
     backend_.DrawUi(ui_);
     ui_ = nullptr;
     backend_.EndFrame();
+    backendMs_ += MsSince(start);
     frameOpen_ = false;
 }
 

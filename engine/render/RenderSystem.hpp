@@ -42,6 +42,10 @@ class RenderSystem : public EngineSystem {
     // CPU milliseconds the last frame spent building its camera passes (culling, batching,
     // instancing, particles), without the backend's drawing.
     double buildMs() const { return buildMs_; }
+    // Wall milliseconds the last frame spent in the backend's calls (with OpenGL: handing the
+    // passes and the UI to the driver, and showing the frame), what the engine's own CPU time
+    // of a frame leaves out.
+    double backendMs() const { return backendMs_; }
 
     void OnRender() override;
     void OnPresent() override;
@@ -52,6 +56,7 @@ class RenderSystem : public EngineSystem {
     const ImDrawData* ui_ = nullptr;
     bool frameOpen_ = false;
     double buildMs_ = 0.0;
+    double backendMs_ = 0.0;
     // Storage the passes point into; kept until the frame is drawn.
     std::deque<std::vector<glm::mat4>> matrices_;
     std::deque<std::vector<BillboardParticle>> particles_;
