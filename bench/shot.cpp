@@ -108,9 +108,10 @@ BENCHMARK(BM_RangeFrameWithFollowedBullet)->Unit(benchmark::kMillisecond)->Itera
 
 // The same frame drawn by the OpenGL renderer into an offscreen 1280x720 window at a quality
 // level (0 low, 2 high; run under Xvfb). The time per iteration includes the GL driver (a
-// software one under Xvfb); the counter engine_cpu_ms is the engine's own part: the frame's wall
-// time less what it spent in the backend's calls to the driver (the shadow cascades' fitting,
-// which the backend does, counted back in).
+// software one under Xvfb); the counter engine_cpu_ms is the engine's own part: the main
+// thread's CPU time of the frame less its CPU time in the backend's calls to the driver (the
+// shadow cascades' fitting, which the backend does, counted back in). The driver's own threads
+// are not counted; driver_ms is the wall time of the backend's calls.
 void BM_RangeFrameWithFollowedBullet_Window(benchmark::State& state) {
     ResetGameStatics();
     Content::SetRoot(std::filesystem::path(LONGSHOT_CONTENT_DIR));
@@ -136,14 +137,12 @@ void BM_RangeFrameWithFollowedBullet_Window(benchmark::State& state) {
         std::vector<double> own;
         double driver = 0.0;
         for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadCpuMs();
             shot.Frame(engine);
-            const double wall =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            const double backend = render->backendMs() - host->backend().stats().shadowMs;
-            own.push_back(wall - backend);
-            driver += backend;
+            const double cpu = ThreadCpuMs() - start;
+            const double backend = render->backendCpuMs() - host->backend().stats().shadowMs;
+            own.push_back(cpu - backend);
+            driver += render->backendMs();
         }
         shot.Count(state);
         std::sort(own.begin(), own.end());

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <chrono>
+#include <ctime>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
@@ -16,12 +17,40 @@
 #include <tuple>
 
 namespace engine {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 namespace {
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
+
+// Times a call into the backend: wall time, and this thread's CPU time (a software GL driver
+// rasterises on threads of its own, which take the CPU from ours at any moment).
+class BackendCall {
+  public:
+    BackendCall(double& wallMs, double& cpuMs)
+        : wallMs_(wallMs),
+          cpuMs_(cpuMs),
+          wall_(std::chrono::steady_clock::now()),
+          cpu_(ThreadCpuMs()) {}
+    ~BackendCall() {
+        wallMs_ += MsSince(wall_);
+        cpuMs_ += ThreadCpuMs() - cpu_;
+    }
+
+  private:
+    double& wallMs_;
+    double& cpuMs_;
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_;
+};
 
 // The six planes of a view-projection matrix (normals point inward).
 struct Frustum {
@@ -170,9 +199,11 @@ void RenderSystem::OnRender() {
     matrices_.clear();
     particles_.clear();
     trails_.clear();
-    const auto begin = std::chrono::steady_clock::now();
-    backend_.BeginFrame(size);
-    backendMs_ = MsSince(begin);
+    backendMs_ = backendCpuMs_ = 0.0;
+    {
+        BackendCall call(backendMs_, backendCpuMs_);
+        backend_.BeginFrame(size);
+    }
     frameOpen_ = true;
     Renderer::BeginCullingPass();
     if (!backend_.wantsPasses()) {
@@ -190,20 +221,20 @@ void RenderSystem::OnRender() {
         auto start = std::chrono::steady_clock::now();
         CameraPass pass = BuildPass(*camera);
         building += MsSince(start);
-        const auto drawing = std::chrono::steady_clock::now();
+        BackendCall call(backendMs_, backendCpuMs_);
         backend_.DrawCamera(pass);
-        backendMs_ += MsSince(drawing);
     }
     buildMs_ = building;
 }
 
 void RenderSystem::OnPresent() {
     if (!frameOpen_) return;
-    const auto start = std::chrono::steady_clock::now();
-    backend_.DrawUi(ui_);
+    {
+        BackendCall call(backendMs_, backendCpuMs_);
+        backend_.DrawUi(ui_);
+        backend_.EndFrame();
+    }
     ui_ = nullptr;
-    backend_.EndFrame();
-    backendMs_ += MsSince(start);
     frameOpen_ = false;
 }
 
