@@ -16,7 +16,7 @@ namespace {
 
 using namespace engine;
 
-// The repository's content (set by bench/CMakeLists.txt), wherever the bench is started.
+// The repository's content.
 const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 std::vector<std::uint8_t> Bytes(const char* rel) {

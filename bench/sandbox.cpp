@@ -2,10 +2,14 @@
 // and rocks, grass, the first-person rig and its two cameras, every engine service installed as
 // the headless game installs them. A frame is one Frame() of the engine (input, physics, the
 // player's motor, the draw lists of both cameras for a 1280x720 screen, the null backend).
-// Goals: a headless frame well under 0.2 ms; the draw lists of a frame well under 2 ms.
+// Goals: a headless frame well under 0.2 ms; the draw lists of a frame well under 2 ms. Also the
+// game's start to its first sandbox frame, headless.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "engine/animation/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -29,7 +33,7 @@ namespace {
 
 using namespace engine;
 
-// The repository's content (set by bench/CMakeLists.txt), wherever the bench is started.
+// The repository's content.
 const std::filesystem::path kContent = std::filesystem::path(LONGSHOT_CONTENT_DIR);
 
 const char* const kDressings[] = {"Sandbox", "SandboxSnow", "SandboxDesert"};
@@ -84,6 +88,39 @@ void BM_SandboxDrawLists(benchmark::State& state) {
     state.SetLabel(kDressings[state.range(0)]);
 }
 BENCHMARK(BM_SandboxDrawLists)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Start to the first frame: `longshot --headless --scene Sandbox --frames 1` timed from the
+// start of the process to the line it writes once that frame is done (the exit after it is not
+// counted). Goal: at most 250 ms.
+void BM_StartToSandbox(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "longshot-bench-sandbox").string();
+    const std::string command = std::string(LONGSHOT_EXE) + " --headless --data-dir " + data +
+                                " --scene Sandbox --frames 1 2>&1";
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) {
+            state.SkipWithError("the game could not be started");
+            return;
+        }
+        char line[512];
+        bool framed = false;
+        auto framedAt = start;
+        while (std::fgets(line, sizeof line, out))
+            if (!framed && std::string(line).starts_with("stopped after 1 frames")) {
+                framed = true;
+                framedAt = Clock::now();
+            }
+        if (pclose(out) != 0 || !framed) {
+            state.SkipWithError("the sandbox did not come up");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(framedAt - start).count());
+    }
+}
+BENCHMARK(BM_StartToSandbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

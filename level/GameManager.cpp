@@ -49,6 +49,7 @@ T* GameManager::Entry(std::vector<engine::Ref<T>>& list, int levelnum) {
 // line rather than found in the middle of a hunt.
 void GameManager::Awake() {
     Instance = this;
+    if (!engine::Application::isPlaying) return;  // measured by a tool: no level is chosen
     const int n = LevelSelection1_KT1::levelnum;
     const char* missing = !Entry(Level, n)                                   ? "Level"
                           : !Entry(startpoint, n)                            ? "startpoint"

@@ -14,6 +14,20 @@ Quaternion ToQuat(const Vector4& v) {
     return Quaternion(v.w, v.x, v.y, v.z);
 }
 
+// Between two unit keys less than about 25 degrees apart (the neighbours of a baked clip), the
+// normalised straight blend stays within two hundredths of a degree of the arc and needs no
+// trigonometry: every bone of every animal is sampled this way each frame. Keys further apart
+// take the arc.
+Vector4 BlendRotation(const Vector4& a, Vector4 b, float u) {
+    float d = glm::dot(a, b);
+    if (d < 0.f) {
+        b = -b;  // the short way round
+        d = -d;
+    }
+    if (d < 0.976f) return FromQuat(Quat::Slerp(ToQuat(a), ToQuat(b), u));
+    return glm::normalize(a + (b - a) * u);
+}
+
 }  // namespace
 
 AnimationCurve& AnimationCurve::AddKey(Keyframe key) {
@@ -59,8 +73,7 @@ Vector4 AnimationCurve::Evaluate(float time, std::uint32_t& hint) const {
     if (interpolation == Interpolation::Step || property == CurveProperty::Active) return a.value;
     float u = (time - a.time) / (b.time - a.time);
     if (interpolation == Interpolation::Smooth) u = u * u * (3.f - 2.f * u);
-    if (property == CurveProperty::LocalRotation)
-        return FromQuat(Quat::Slerp(ToQuat(a.value), ToQuat(b.value), u));
+    if (property == CurveProperty::LocalRotation) return BlendRotation(a.value, b.value, u);
     return a.value + (b.value - a.value) * u;
 }
 

@@ -141,6 +141,7 @@ void SceneManager::Switch(const std::string& name, json doc) {
         if (s != &scene) engine.UnloadScene(*s);  // the placeholder left by the unload
     engine.AttachRoots(roots, scene);
     Log("scene {} loaded ({} objects)", name, roots.size());
+    engine.SceneLoaded(scene);
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {

@@ -12,6 +12,7 @@ namespace engine {
 
 struct Application {
     static inline int targetFrameRate = -1;
+    // False where scenes are loaded to be looked at rather than played (the navigation baker).
     static inline bool isPlaying = true;
     // Debug readouts on screen (the command line's --stats); players never see them.
     static inline bool showStats = false;

@@ -334,6 +334,10 @@ void Engine::UnloadScene(Scene& scene) {
     }
 }
 
+void Engine::SceneLoaded(Scene& scene) {
+    for (auto& sys : systems_) sys->OnSceneLoaded(scene);
+}
+
 std::vector<Scene*> Engine::loadedScenes() const {
     std::vector<Scene*> out;
     for (auto& s : scenes_)

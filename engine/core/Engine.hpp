@@ -61,6 +61,8 @@ class Engine {
     void SetActiveScene(Scene& s) { active_ = &s; }
     // Destroys every object of the scene at once and forgets it.
     void UnloadScene(Scene& scene);
+    // Tells the systems that a scene load has put its objects in and woken them.
+    void SceneLoaded(Scene& scene);
     std::vector<Scene*> loadedScenes() const;
     // Runs fn once in step 8 of the current frame (scene switches).
     void AtEndOfFrame(std::function<void()> fn);

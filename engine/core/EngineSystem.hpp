@@ -20,6 +20,8 @@ class EngineSystem {
     virtual void OnPresent() {}          // 7. UI canvases and OnGUI labels, then show
     virtual void OnEndOfFrame() {}       // 8. after destruction and scene switches
     virtual void OnSceneUnloading(Scene&) {}
+    // A scene has been switched in and its objects are awake; none of them has started yet.
+    virtual void OnSceneLoaded(Scene&) {}
 };
 
 }  // namespace engine

@@ -21,10 +21,24 @@ class Object {
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return generation_; }
 
-    // Looks a live object up by the slot and generation a handle keeps.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Looks a live object up by the slot and generation a handle keeps. Inline: every handle
+    // read goes through it (an animation writes its bones through handles each frame).
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot >= slotCount_) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
 
   private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    // The registry's slots as they stand, for Resolve; Object.cpp keeps them up to date.
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+    friend struct ObjectRegistry;
+
     uint32_t slot_;
     uint32_t generation_;
 };

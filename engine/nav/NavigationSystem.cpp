@@ -86,6 +86,13 @@ void NavigationSystem::OnSceneUnloading(Scene&) {
     stale_ = true;
 }
 
+void NavigationSystem::OnSceneLoaded(Scene&) {
+    // Measured as the scene stands once awake, before any Start: whether the scene opens the
+    // game or is switched to from another, and whatever its Start spawns for the level being
+    // played (the animals), the geometry is the same, so the baked file fits every level.
+    if (stale_ || !mesh_) Build();
+}
+
 void InstallNavigation(Engine& engine) {
     if (!engine.GetSystem<NavigationSystem>()) engine.AddSystem<NavigationSystem>();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Keeps the navigation mesh of the running scenes and moves the agents on it. The mesh is built
-// from the static colliders at the end of the frame that switched scenes, on NavMesh::Build,
-// or at the first query that finds none; agents move each frame after Update and the routines,
-// in scaled time. A scene baked ahead (tools/navbake) loads its mesh instead of building it.
+// from the static colliders as soon as a loaded scene is awake (before its first Start), on
+// NavMesh::Build, or at the first query that finds none; agents move each frame after Update and
+// the routines, in scaled time. A scene baked ahead (tools/navbake) loads its mesh instead of
+// building it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,7 @@ class NavigationSystem final : public EngineSystem {
     void OnAfterUpdate() override;
     void OnEndOfFrame() override;
     void OnSceneUnloading(Scene&) override;
+    void OnSceneLoaded(Scene&) override;
 
   private:
     NavMeshData& Built(const NavGeometry& geometry);

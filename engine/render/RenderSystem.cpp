@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <chrono>
+#include <ctime>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
@@ -16,7 +17,40 @@
 #include <tuple>
 
 namespace engine {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Times a call into the backend: wall time, and this thread's CPU time (a software GL driver
+// rasterises on threads of its own, which take the CPU from ours at any moment).
+class BackendCall {
+  public:
+    BackendCall(double& wallMs, double& cpuMs)
+        : wallMs_(wallMs),
+          cpuMs_(cpuMs),
+          wall_(std::chrono::steady_clock::now()),
+          cpu_(ThreadCpuMs()) {}
+    ~BackendCall() {
+        wallMs_ += MsSince(wall_);
+        cpuMs_ += ThreadCpuMs() - cpu_;
+    }
+
+  private:
+    double& wallMs_;
+    double& cpuMs_;
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_;
+};
 
 // The six planes of a view-projection matrix (normals point inward).
 struct Frustum {
@@ -185,7 +219,11 @@ void RenderSystem::OnRender() {
     matrices_.clear();
     particles_.clear();
     trails_.clear();
-    backend_.BeginFrame(size);
+    backendMs_ = backendCpuMs_ = 0.0;
+    {
+        BackendCall call(backendMs_, backendCpuMs_);
+        backend_.BeginFrame(size);
+    }
     frameOpen_ = true;
     Renderer::BeginCullingPass();
     if (!backend_.wantsPasses()) {
@@ -202,9 +240,8 @@ void RenderSystem::OnRender() {
     for (Camera* camera : Camera::allCameras()) {
         auto start = std::chrono::steady_clock::now();
         CameraPass pass = BuildPass(*camera);
-        building +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        building += MsSince(start);
+        BackendCall call(backendMs_, backendCpuMs_);
         backend_.DrawCamera(pass);
     }
     buildMs_ = building;
@@ -212,9 +249,12 @@ void RenderSystem::OnRender() {
 
 void RenderSystem::OnPresent() {
     if (!frameOpen_) return;
-    backend_.DrawUi(ui_);
+    {
+        BackendCall call(backendMs_, backendCpuMs_);
+        backend_.DrawUi(ui_);
+        backend_.EndFrame();
+    }
     ui_ = nullptr;
-    backend_.EndFrame();
     frameOpen_ = false;
 }
 

@@ -18,6 +18,9 @@ namespace engine {
 
 class Camera;
 
+// CPU milliseconds the calling thread has used so far.
+double ThreadCpuMs();
+
 class RenderSystem : public EngineSystem {
   public:
     explicit RenderSystem(RenderBackend& backend);
@@ -43,6 +46,12 @@ class RenderSystem : public EngineSystem {
     // CPU milliseconds the last frame spent building its camera passes (culling, batching,
     // instancing, particles), without the backend's drawing.
     double buildMs() const { return buildMs_; }
+    // Wall milliseconds the last frame spent in the backend's calls (with OpenGL: handing the
+    // passes and the UI to the driver, and showing the frame), what the engine's own CPU time
+    // of a frame leaves out.
+    double backendMs() const { return backendMs_; }
+    // The same calls in this thread's CPU milliseconds.
+    double backendCpuMs() const { return backendCpuMs_; }
 
     void OnRender() override;
     void OnPresent() override;
@@ -53,6 +62,8 @@ class RenderSystem : public EngineSystem {
     const ImDrawData* ui_ = nullptr;
     bool frameOpen_ = false;
     double buildMs_ = 0.0;
+    double backendMs_ = 0.0;
+    double backendCpuMs_ = 0.0;
     // Storage the passes point into; kept until the frame is drawn.
     std::deque<std::vector<glm::mat4>> matrices_;
     std::deque<std::vector<BillboardParticle>> particles_;

@@ -173,4 +173,17 @@ TEST_F(ZombieHunt, ALevelWithoutItsContentIsRefusedAtLoad) {
     engine::Application::ResetQuit();
 }
 
+// The navigation baker loads the scene to measure it, with no level chosen: nothing to refuse.
+TEST_F(ZombieHunt, LoadedToBeMeasuredWithNoLevelChosenItStaysQuiet) {
+    LevelSelection1_KT1::levelnum = 0;
+    engine::Application::exitCode = 0;
+    engine::Application::isPlaying = false;
+    GameObject* go = engine_.CreateGameObject("GameManager");
+    go->AddComponent<GameManager>();
+    engine::Application::isPlaying = true;
+    EXPECT_EQ(engine::Application::exitCode, 0);
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_FALSE(log_.contains("no entry in"));
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Bakes the navigation mesh of one scene into a file the game loads instead of building it:
 //   navbake CONTENT_FOLDER SCENE OUT_FILE
-// The scene is loaded as the game loads it (its objects awake), its static colliders are
-// measured with the game's settings, and the mesh is written with their fingerprint. Run by the
+// The scene is loaded as the game loads it (its objects awake, none started), its static colliders
+// are measured with the game's settings, and the mesh is written with their fingerprint. Run by the
 // build for every scene under content/scenes whenever the scene or a prefab changes.
 #include <cstdio>
 #include <exception>
@@ -10,6 +10,7 @@
 #include "engine/content/Content.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/content/Settings.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/nav/NavMeshFile.hpp"
@@ -30,9 +31,10 @@ int main(int argc, char** argv) {
         SceneManager::LoadBuildList();  // the layer names scenes use
         NavigationSystem& nav = *engine.GetSystem<NavigationSystem>();
         nav.bakedFolder.clear();  // measure and build, never load the file being replaced
-        // One frame, as the game runs before its navigation measures the scene.
+        // The scene is loaded to be measured, not played: no level has been chosen for it.
+        Application::isPlaying = false;
+        // The navigation measures the scene once it is awake, as the game does at every load.
         SceneManager::LoadSceneNow(argv[2]);
-        engine.Frame(1.0 / 60.0);
         const NavMeshData& mesh = nav.mesh();
         std::string error;
         if (!SaveNavMesh(mesh, nav.Fingerprint(), argv[3], &error)) {

@@ -40,6 +40,29 @@ TEST(Curve, RotationKeysSlerpTheShortWay) {
     EXPECT_NEAR(Quat::Angle(Quaternion(v.w, v.x, v.y, v.z), Quat::identity()), 0.f, 0.01f);
 }
 
+// Near keys blend straight and far ones along the arc; either way the pose is the arc's to within
+// a few hundredths of a degree, the short way round, and unit length.
+TEST(Curve, RotationKeysFollowTheArc) {
+    struct Case {
+        float fromYaw, toYaw, pitch, u;
+    };
+    for (const Case c : {Case{0, 4, 0, 0.3f}, Case{10, 34, 5, 0.25f}, Case{350, 12, -3, 0.7f},
+                         Case{0, 24, 20, 0.9f}, Case{0, 90, 0, 0.3f}, Case{30, 200, 10, 0.6f}}) {
+        AnimationCurve curve;
+        curve.property = CurveProperty::LocalRotation;
+        const Quaternion a = Quat::Euler(c.pitch, c.fromYaw, 0), b = Quat::Euler(0, c.toYaw, 0);
+        curve.AddKey(0.f, a).AddKey(1.f, b);
+        const Vector4 v = curve.Evaluate(c.u);
+        const Quaternion q(v.w, v.x, v.y, v.z);
+        EXPECT_NEAR(glm::length(q), 1.f, 1e-5f) << c.toYaw;
+        Quaternion arc = Quat::Slerp(a, b, c.u);
+        if (glm::dot(arc, q) < 0.f) arc = -arc;
+        // A component apart by e is about 2e radians of turn: 2.5e-4 is under 0.03 degrees.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(q[i], arc[i], 2.5e-4f) << c.fromYaw << " " << c.toYaw;
+    }
+}
+
 ReadContext Context(const std::filesystem::path& root = LONGSHOT_SOURCE_DIR) {
     return ReadContext("rifle.json", root);
 }
