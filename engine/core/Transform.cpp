@@ -14,7 +14,7 @@ namespace engine {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
-    localStamp_ = ChangeStamp::Next();
+    localStamp_ = bodyMarks_ > 0 ? ChangeStamp::NextBodyMove() : ChangeStamp::Next();
     DirtyTree();
 }
 

@@ -84,6 +84,13 @@ class Transform final : public Component {
                                                            : FindHierarchyVersion();
     }
 
+    // Physics marks the transform of each rigidbody it simulates: a move of a marked transform
+    // takes ChangeStamp::NextBodyMove, which the sync follows through the bodies alone.
+    void AddBodyMark() { ++bodyMarks_; }
+    void RemoveBodyMark() {
+        if (bodyMarks_ > 0) --bodyMarks_;
+    }
+
   private:
     friend class Engine;
     friend class GameObject;
@@ -102,6 +109,7 @@ class Transform final : public Component {
     mutable uint64_t hierarchyVersion_ = 0;
     mutable uint64_t hierarchyAt_ = ~uint64_t(0);
     Transform* parent_ = nullptr;
+    int bodyMarks_ = 0;  // rigidbodies simulated on this transform
     // A dirty transform's children are all dirty too (a child recomputes its parent first), so
     // marking stops at the first transform that is dirty already.
     mutable bool dirty_ = true;

@@ -129,6 +129,7 @@ PhysicsSystem::~PhysicsSystem() {
         c->body_ = {};
     }
     for (Rigidbody* rb : rigidbodies_) {
+        rb->t_->RemoveBodyMark();
         rb->registered_ = false;
         rb->body_ = {};
         rb->parts_.clear();
@@ -183,6 +184,7 @@ void PhysicsSystem::Remove(Collider& c) {
     if (!c.registered_) return;
     Detach(c);
     EraseOne(colliders_, &c);
+    EraseOne(followers_, &c);
     structureDirty_ = true;
     c.registered_ = false;
     c.built_ = false;
@@ -194,6 +196,7 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     rb.registered_ = true;
     rb.dirty_ = true;
     rb.t_ = &rb.transform();
+    rb.t_->AddBodyMark();
     rb.record_ = NewRecord();
     rigidbodies_.push_back(&rb);
     structureDirty_ = true;
@@ -212,6 +215,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     rb.parts_.clear();
     FreeRecord(rb.record_);
     rb.record_ = nullptr;
+    rb.t_->RemoveBodyMark();
     EraseOne(rigidbodies_, &rb);
     structureDirty_ = true;
     rb.registered_ = false;
@@ -526,12 +530,41 @@ void PhysicsSystem::PlaceOnBody(Collider& c) {
     world_.SetChildPose(c.body_, c.child_, local);
 }
 
+bool PhysicsSystem::OnlyBodiesMoved() const {
+    return !structureDirty_ && ChangeStamp::OthersNow() == othersSyncedAt_;
+}
+
+void PhysicsSystem::SyncMovingBodies() {
+    // Only rigidbodies moved since the last sync: static colliders have no rigidbody above them
+    // and the shapes of a compound keep their places on its body, so only the bodies and the
+    // colliders that follow one with bodies of their own need their poses.
+    layersMoved_ = false;
+    for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
+    for (Collider* c : followers_)
+        if (NeedsPose(*c)) SyncColliderPose(*c);
+    for (CharacterController* cc : controllers_) SyncController(*cc);
+}
+
+void PhysicsSystem::FinishSync() {
+    followers_.clear();
+    for (Collider* c : colliders_)
+        if (c->owner_ && !c->compound_) followers_.push_back(c);
+    syncedAt_ = ChangeStamp::Now();
+    layersSyncedAt_ = ChangeStamp::LayersNow();
+    othersSyncedAt_ = ChangeStamp::OthersNow();
+}
+
 void PhysicsSystem::SyncForQuery() {
     if (structureDirty_) {
         Sync();
         return;
     }
     if (ChangeStamp::Now() == syncedAt_) return;  // nothing moved since the last sync
+    if (OnlyBodiesMoved()) {
+        SyncMovingBodies();
+        syncedAt_ = ChangeStamp::Now();
+        return;
+    }
     layersMoved_ = ChangeStamp::LayersNow() != layersSyncedAt_;
     // Moved colliders may have been scaled or put under another parent.
     bool rebuild = false;
@@ -551,11 +584,35 @@ void PhysicsSystem::SyncForQuery() {
     for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
     for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
-    syncedAt_ = ChangeStamp::Now();
-    layersSyncedAt_ = ChangeStamp::LayersNow();
+    FinishSync();
 }
 
 void PhysicsSystem::Sync() {
+    if (OnlyBodiesMoved()) {
+        // Sizes, centres and isTrigger are plain fields: they are compared at every step all the
+        // same, without reading any transform.
+        bool rebuilt = false;
+        for (Collider* c : colliders_) {
+            if (c->built_ && !c->ownerCheck_ && c->isTrigger == c->builtTrigger_ &&
+                c->SameShapeParams(
+                    BuiltParams(c->builtParams_, c->builtParamCount_, c->builtParamsMore_)))
+                continue;
+            rebuilt = true;
+            break;
+        }
+        if (!rebuilt) {
+            for (Rigidbody* rb : rigidbodies_)
+                if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) {
+                    rebuilt = true;
+                    break;
+                }
+        }
+        if (!rebuilt) {
+            SyncMovingBodies();
+            syncedAt_ = ChangeStamp::Now();
+            return;
+        }
+    }
     structureDirty_ = false;
     layersMoved_ = ChangeStamp::LayersNow() != layersSyncedAt_;
     // Only colliders that moved or changed layer are posed again.
@@ -574,8 +631,7 @@ void PhysicsSystem::Sync() {
     for (Rigidbody* rb : rigidbodies_) SyncRigidbody(*rb);
     for (Collider* c : moved_) SyncColliderPose(*c);
     for (CharacterController* cc : controllers_) SyncController(*cc);
-    syncedAt_ = ChangeStamp::Now();
-    layersSyncedAt_ = ChangeStamp::LayersNow();
+    FinishSync();
 }
 
 void PhysicsSystem::WriteBack() {

@@ -71,6 +71,9 @@ class PhysicsSystem final : public EngineSystem {
     void SyncRigidbody(Rigidbody& rb);
     void SyncColliderPose(Collider& c);
     void PlaceOnBody(Collider& c);
+    bool OnlyBodiesMoved() const;
+    void SyncMovingBodies();
+    void FinishSync();
     void WriteBack();
     void CollectTriggers();
 
@@ -81,11 +84,13 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<std::unique_ptr<BodyRecord>> records_;
     std::vector<float> scratch_;
     std::vector<Collider*> moved_;
+    std::vector<Collider*> followers_;  // own bodies under a rigidbody, as of the last full sync
     std::vector<PhysicsHit> queryHits_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
     bool structureDirty_ = true;
     std::uint64_t syncedAt_ = ~std::uint64_t(0);  // the ChangeStamp the world was last synced at
     std::uint64_t layersSyncedAt_ = ~std::uint64_t(0);  // ... and its layers
+    std::uint64_t othersSyncedAt_ = ~std::uint64_t(0);  // ... and its changes but bodies' moves
     bool layersMoved_ = true;  // some layer changed since they were last synced
     static inline PhysicsSystem* current_ = nullptr;
 };

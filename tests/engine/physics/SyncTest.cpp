@@ -138,6 +138,81 @@ TEST(PhysicsSync, QueriesWithNothingMovedInBetweenStillSeeTheNextMove) {
     EXPECT_EQ(HitName({-1.25f, 5, 20}, kDown), "Head");
 }
 
+TEST(PhysicsSync, WhatMovesBesideTheBodiesIsSeenByTheNextQueryAndTheNextStep) {
+    // While only rigidbodies move the sync looks at the bodies alone; any other change, made as
+    // an animal walks on, must still reach the world before the next query or step.
+    struct Case {
+        std::string what;
+        std::function<void(Engine&, Animal&, GameObject& rock)> change;
+        Vector3 from;  // a ray down
+        std::string hits;
+    };
+    const Case cases[] = {
+        {"the rock's parent moves",
+         [](Engine&, Animal&, GameObject& rock) {
+             rock.transform().parent()->SetPosition({0, 0, 20});
+         },
+         {10, 5, 20},
+         "Rock"},
+        {"the rock moves while switched off",
+         [](Engine& engine, Animal&, GameObject& rock) {
+             rock.GetComponent<BoxCollider>()->SetEnabled(false);
+             EXPECT_EQ(HitName({10, 5, 0}, kDown), "nothing");
+             engine.RunFrames(1, Time::fixedDeltaTime);
+             rock.transform().SetLocalPosition({10, 0.5f, -20});
+             rock.GetComponent<BoxCollider>()->SetEnabled(true);
+         },
+         {10, 5, -20},
+         "Rock"},
+        {"the rock goes to the Ignore Raycast layer",
+         [](Engine&, Animal&, GameObject& rock) { rock.layer = 2; },
+         {10, 5, 0},
+         "nothing"},
+        {"the animal loses its rigidbody, then its root moves",
+         [](Engine& engine, Animal& a, GameObject&) {
+             engine.DestroyImmediate(a.root->GetComponent<Rigidbody>());
+             engine.RunFrames(1, Time::fixedDeltaTime);
+             a.root->transform().SetPosition({0, 0, -40});
+         },
+         {0, 5, -40},
+         "Body"},
+        {"the animal walks on with a trigger that follows it",
+         [](Engine&, Animal& a, GameObject&) {
+             a.root->transform().SetPosition({0, 0, 40});
+         },
+         {-3, 5, 40},
+         "Scent"},
+    };
+    for (const bool byStep : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what + (byStep ? ", seen after a step" : ", seen by a query"));
+            Engine engine;
+            PhysicsSystem::Ensure();
+            Animal deer(engine, {0, 0, 0});
+            GameObject* scent = engine.CreateGameObject("Scent", &deer.root->transform());
+            scent->transform().SetLocalPosition({-3, 1, 0});
+            auto* ball = scent->AddComponent<SphereCollider>();
+            ball->radius = 0.5f;
+            ball->isTrigger = true;
+            GameObject* cairn = engine.CreateGameObject("Cairn");
+            GameObject* rock = engine.CreateGameObject("Rock", &cairn->transform());
+            rock->transform().SetLocalPosition({10, 0.5f, 0});
+            rock->AddComponent<BoxCollider>();
+            // The animal walking before and after: steps and queries with only bodies moved.
+            auto walk = [&](float x) { deer.root->transform().SetPosition({x, 0, 0}); };
+            for (int i = 1; i <= 3; ++i) {
+                walk(0.1f * float(i));
+                engine.RunFrames(1, Time::fixedDeltaTime);
+                EXPECT_EQ(HitName({10, 5, 0}, kDown), "Rock");
+            }
+            c.change(engine, deer, *rock);
+            if (deer.root->transform().position().z == 0) walk(0.4f);
+            if (byStep) engine.RunFrames(1, Time::fixedDeltaTime);
+            EXPECT_EQ(HitName(c.from, kDown), c.hits);
+        }
+    }
+}
+
 TEST(PhysicsSync, RaycastNonAllocFillsTheCallersBufferWithWhatRaycastAllFinds) {
     Engine engine;
     PhysicsSystem::Ensure();
