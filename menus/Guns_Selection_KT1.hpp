@@ -1,5 +1,5 @@
 #pragma once
-// The weapon shop: one rifle model and its specification panel at a time, next / previous / tap,
+// The weapon shop: one rifle model and its figures panel at a time, next / previous / tap,
 // the lock, the price labels, buy and select. Rifle 0 is free; rifles 1 to 5 are bought with
 // "Coins" and owned for good ("Gun1" ... "Gun5"). Its one output is g_no, the rifle on show.
 #include <string>

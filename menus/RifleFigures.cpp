@@ -39,16 +39,16 @@ float RifleFigures::Magnification(float fov) {
 }
 
 bool RifleFigures::Read(const std::string& prefab, RifleTuning& out) {
-    nlohmann::json spec;
+    nlohmann::json prefabJson;
     try {
-        spec = engine::Content::PrefabSpec(prefab);
+        prefabJson = engine::Content::PrefabJson(prefab);
     } catch (const std::exception& e) {
         engine::LogWarning("RifleFigures: {}", e.what());
         return false;
     }
     const nlohmann::json* gun = nullptr;
-    if (spec.contains("components") && spec["components"].is_array())
-        for (const auto& c : spec["components"])
+    if (prefabJson.contains("components") && prefabJson["components"].is_array())
+        for (const auto& c : prefabJson["components"])
             if (c.is_object() && c.value("type", "") == "Gun") gun = &c;
     if (!gun) {
         engine::LogWarning("RifleFigures: prefab {} has no Gun", prefab);

@@ -1,5 +1,5 @@
 #pragma once
-// A rifle's specification panel in the shop: fills its texts from the rifle prefab's own Gun
+// A rifle's figures panel in the shop: fills its texts from the rifle prefab's own Gun
 // tuning (time between shots, kick, magazine, zoom steps, semi-automatic or bolt), so the shop
 // always shows the figures the rifle has in the hunt.
 #include <string>

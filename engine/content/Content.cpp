@@ -180,7 +180,7 @@ void MergeChildren(json& base, const json& over, const std::string& file) {
             else
                 base.push_back(std::move(expanded));
         } else if (match) {
-            MergeObjectSpec(*match, c);
+            MergeObjectJson(*match, c);
         } else {
             base.push_back(ExpandObject(c, file));
         }
@@ -198,8 +198,8 @@ json ExpandObject(const json& entry, const std::string& file) {
         }
     json result;
     if (!baseName.empty()) {
-        result = Content::PrefabSpec(baseName);
-        MergeObjectSpec(result, entry);
+        result = Content::PrefabJson(baseName);
+        MergeObjectJson(result, entry);
         // References inside the prefab name its root by the prefab's own names.
         if (entry.contains("name") && entry["name"].is_string())
             result[kPrefabNames].push_back(entry["name"]);
@@ -229,7 +229,7 @@ void ExpandInPlace(json& entry, const std::string& file) {
 }
 }  // namespace
 
-void MergeObjectSpec(json& base, const json& over) {
+void MergeObjectJson(json& base, const json& over) {
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab" || key == "base" || key == kPrefabNames) continue;
@@ -246,7 +246,7 @@ void MergeObjectSpec(json& base, const json& over) {
     }
 }
 
-json Content::PrefabSpec(const std::string& name) {
+json Content::PrefabJson(const std::string& name) {
     const std::string file = "prefabs/" + name + ".json";
     CheckName(file, "/", name);
     std::lock_guard lock(g_specMutex);
@@ -293,7 +293,7 @@ void Content::ExpandObjects(json& objects, const std::string& file) {
 GameObject* Content::Prefab(const std::string& name) {
     if (auto it = g_prefabs.find(name); it != g_prefabs.end())
         if (GameObject* go = it->second.get()) return go;
-    json entry = PrefabSpec(name);
+    json entry = PrefabJson(name);
     ObjectBuilder builder("prefabs/" + name + ".json", g_root);
     builder.SetSelfPrefab(name);
     json list = json::array({entry});

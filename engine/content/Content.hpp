@@ -41,7 +41,7 @@ class Content {
 
     // A prefab's object description with its bases and nested prefab objects merged in.
     // Thread-safe (the asynchronous scene loader calls it from its worker).
-    static nlohmann::json PrefabSpec(const std::string& name);
+    static nlohmann::json PrefabJson(const std::string& name);
     // Expands every {"prefab": ...} object in a list of objects. `file` is for messages.
     static void ExpandObjects(nlohmann::json& objects, const std::string& file);
 
@@ -75,6 +75,6 @@ class ObjectBuilder {
 std::string JsonMessage(const nlohmann::json::exception& e);
 
 // Merges an override object description into a base one (the rules above).
-void MergeObjectSpec(nlohmann::json& base, const nlohmann::json& over);
+void MergeObjectJson(nlohmann::json& base, const nlohmann::json& over);
 
 }  // namespace engine

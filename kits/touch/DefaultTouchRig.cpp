@@ -9,7 +9,7 @@ namespace kits {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLayout {
     const char* object;
     const char* button;
     const char* label;
@@ -19,7 +19,7 @@ struct ButtonSpec {
 };
 
 // Bottom-right for the right thumb, top-right for the offset cross, bottom-left for breath.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonLayout kButtons[] = {
     {"Fire", "Fire1", "Fire", {1, 0}, {-0.04f, 0.06f}, 0.22f},
     {"Scope", "Fire2", "Scope", {1, 0}, {-0.30f, 0.06f}, 0.16f},
     {"Jump", "Jump", "Jump", {1, 0}, {-0.30f, 0.26f}, 0.13f},
@@ -46,7 +46,7 @@ engine::GameObject* CreateDefaultTouchRig(engine::Engine& engine, engine::Transf
 
     child("LookPad")->AddComponent<TouchLookPad>();  // the right half
 
-    for (const ButtonSpec& entry : kButtons) {
+    for (const ButtonLayout& entry : kButtons) {
         auto* b = child(entry.object)->AddComponent<TouchButton>();
         b->button = entry.button;
         b->label = entry.label;

@@ -1,5 +1,5 @@
 // The weapon shop of the menu scene: its six rifles, browsing and tapping, the two sets of price
-// labels, buying, and the specification panels' figures from the rifles' own tuning.
+// labels, buying, and the figures panels' figures from the rifles' own tuning.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -218,18 +218,18 @@ TEST_F(Shop, ARifleThatIsNotSoldCannotBeBought) {
     EXPECT_TRUE(LockedLook("$1500"));
 }
 
-// The specification panels show each rifle's own tuning, as the hunt will use it.
+// The figures panels show each rifle's own tuning, as the hunt will use it.
 TEST_F(Shop, SpecificationPanelsShowTheRiflesOwnFigures) {
     Open();
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const std::string panel = kShop + "/Spec " + std::to_string(i);
+        const std::string panel = kShop + "/Figures " + std::to_string(i);
         Tap(kShop + "/Tap " + std::to_string(i));  // a panel fills itself when first shown
         auto* figures = Comp<RifleFigures>(panel);
         ASSERT_EQ(figures->rifle, "Rifle" + std::to_string(i));
-        const nlohmann::json spec = engine::Content::PrefabSpec(figures->rifle);
+        const nlohmann::json prefabJson = engine::Content::PrefabJson(figures->rifle);
         nlohmann::json gun;
-        for (const auto& c : spec["components"])
+        for (const auto& c : prefabJson["components"])
             if (c["type"] == "Gun") gun = c;
         ASSERT_FALSE(gun.is_null());
         EXPECT_EQ(TextAt(panel + "/fireRate"),

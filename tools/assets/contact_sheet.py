@@ -46,10 +46,10 @@ def ground(env, size=400):
 
 def animals_scene(clip):
     """Two rows, small species in front, facing +X so the camera sees them side on."""
-    specs = list(catalog.ANIMALS)
-    rows = [specs[:6], specs[6:]]
-    rows = [sorted(specs, key=lambda s: s["length"])[:6],
-            sorted(specs, key=lambda s: s["length"])[6:]]
+    entries = list(catalog.ANIMALS)
+    rows = [entries[:6], entries[6:]]
+    rows = [sorted(entries, key=lambda s: s["length"])[:6],
+            sorted(entries, key=lambda s: s["length"])[6:]]
     objects = [settings("Forest"), ground("Forest"), sun([50, -30, 0])]
     for r, row in enumerate(rows):
         gap = 0.8 if r == 0 else 1.2

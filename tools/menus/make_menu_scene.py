@@ -239,7 +239,7 @@ def boards():
 def spec_panel(i):
     rows = [("fireRate", "TIME BETWEEN SHOTS"), ("kick", "KICK"), ("magazine", "MAGAZINE"),
             ("zoom", "SCOPE"), ("action", "ACTION")]
-    path = f"{SHOP}/Spec {i}"
+    path = f"{SHOP}/Figures {i}"
     kids = [label("Name", rt((0, 1), (1, 1), (0, -18), (-40, 50), (0.5, 1)), RIFLE_NAMES[i].upper(), 34, "MiddleLeft"),
             label("Number", rt((0, 1), (1, 1), (0, -64), (-40, 30), (0.5, 1)), f"RIFLE {i + 1} OF {RIFLES}", 24, "MiddleLeft", GOLD)]
     figures = {"type": "RifleFigures", "rifle": f"Rifle{i}"}
@@ -248,7 +248,7 @@ def spec_panel(i):
         kids.append(label(f"{field} caption", rt((0, 1), (1, 1), (0, y), (-40, 24), (0.5, 1)), caption, 24, "MiddleLeft", MUTED))
         kids.append(label(f"{field}", rt((0, 1), (1, 1), (0, y - 24), (-40, 32), (0.5, 1)), "-", 28, "MiddleLeft"))
         figures[field] = f"{path}/{field}"
-    return panel(f"Spec {i}", rt((0, 0.5), pos=(32, 10), size=(400, 420)), DARK, kids, active=False, comps=[figures])
+    return panel(f"Figures {i}", rt((0, 0.5), pos=(32, 10), size=(400, 420)), DARK, kids, active=False, comps=[figures])
 
 
 def shop():
@@ -261,7 +261,7 @@ def shop():
         "type": "Guns_Selection_KT1",
         "GunsPrefebs": "GunsPrefebs",
         "Gun_Model": [f"GunsPrefebs/Turntable/Rifle{i}" for i in range(RIFLES)],
-        "Gun_Specification": [f"{SHOP}/Spec {i}" for i in range(RIFLES)],
+        "Gun_Specification": [f"{SHOP}/Figures {i}" for i in range(RIFLES)],
         "GunsBuy": SHOP + "/Buy",
         "Selectbtn": SHOP + "/Selectbtn",
         "LockImage": SHOP + "/LockImage",

@@ -63,7 +63,7 @@ def slider(name, label, me, method, y, lo, hi, value):
 def settings():
     me = "SettingsPanel"
     return frame(me, "SETTINGS", (1100, 560), [
-        # Left column: what the Part's panel has; right column: the player's look.
+        # Left column: quality, music and sound; right column: the player's look.
         {"name": "Left", "components": [rect((0.5, 0.5), (0.5, 0.5), (-280, -20), (500, 460))], "children": [
             *slider("Quality", "Graphics quality", me, "QualityFun", 130, 0, 2, 2),
             *[text(f"Quality{n}", n, 22, [0.75, 0.77, 0.72, 1], rect((0.5, 0.5), (0.5, 0.5), (x, 96), (160, 30)))

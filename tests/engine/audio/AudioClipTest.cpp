@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 // A minimal RIFF/WAVE writer, so each case states its own bytes.
-struct WavSpec {
+struct WavFormat {
     std::uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
     int channels = 1;
     int rate = 8000;
@@ -34,7 +34,7 @@ void PutTag(std::vector<std::uint8_t>& b, const char* t) {
     b.insert(b.end(), t, t + 4);
 }
 
-std::vector<std::uint8_t> EncodeSamples(const WavSpec& s, const std::vector<float>& samples) {
+std::vector<std::uint8_t> EncodeSamples(const WavFormat& s, const std::vector<float>& samples) {
     std::vector<std::uint8_t> d;
     for (float x : samples) {
         if (s.bits == 32 && s.tag != 1) {
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> EncodeSamples(const WavSpec& s, const std::vector<floa
     return d;
 }
 
-std::vector<std::uint8_t> MakeWav(const WavSpec& s, const std::vector<std::uint8_t>& data,
+std::vector<std::uint8_t> MakeWav(const WavFormat& s, const std::vector<std::uint8_t>& data,
                                   bool withJunkChunk = false) {
     std::vector<std::uint8_t> b;
     PutTag(b, "RIFF");
@@ -92,7 +92,7 @@ std::vector<std::uint8_t> MakeWav(const WavSpec& s, const std::vector<std::uint8
 
 struct WavCase {
     const char* label;
-    WavSpec entry;
+    WavFormat entry;
     float tolerance;
     bool junk;
 };
@@ -207,7 +207,7 @@ class ClipCacheTest : public ::testing::Test {
             ("longshot-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "sounds");
-        const WavSpec entry{1, 1, 8000, 16};
+        const WavFormat entry{1, 1, 8000, 16};
         const auto bytes = MakeWav(entry, EncodeSamples(entry, std::vector<float>(800, 0.25f)));
         std::ofstream(dir_ / "sounds/beep.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -117,12 +117,12 @@ TEST_F(SceneTest, InfraredOverlayCameraDrawsOnlyTheAnimalLayerOverATintedWorld) 
 // its own camera, a bullet trail and a UI label. Written to a PNG for people to look at.
 TEST_F(SceneTest, HuntingGroundShowcase) {
     std::string error;
-    nlohmann::json terrainSpec = {{"terrain",
+    nlohmann::json terrainDesc = {{"terrain",
                                    {{"size", {800, 800}},
                                     {"resolution", 160},
                                     {"height", 70},
                                     {"noise", {{"seed", 11}, {"scale", 0.004}, {"octaves", 5}}}}}};
-    auto terrain = RenderAssets::Mesh(terrainSpec, LONGSHOT_SOURCE_DIR, &error);
+    auto terrain = RenderAssets::Mesh(terrainDesc, LONGSHOT_SOURCE_DIR, &error);
     ASSERT_NE(terrain, nullptr) << error;
     auto ground = std::make_shared<Material>(ShaderKind::Terrain);
     ground->SetColor("_Layer0Color", {0.32f, 0.42f, 0.20f, 1});

@@ -66,7 +66,7 @@ void DropUnknownComponents(nlohmann::json& entry) {
 }
 
 GameObject* BuildPrefab(Engine& engine, const std::string& name) {
-    nlohmann::json entry = Content::PrefabSpec(name);
+    nlohmann::json entry = Content::PrefabJson(name);
     DropUnknownComponents(entry);
     ObjectBuilder builder("prefabs/" + name + ".json", Content::Root());
     auto roots = builder.Build(nlohmann::json::array({entry}));
