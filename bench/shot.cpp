@@ -135,7 +135,7 @@ void BM_RangeFrameWithFollowedBullet_Window(benchmark::State& state) {
         shot.Set(engine);
         RenderSystem* render = RenderSystem::Current();
         std::vector<double> own;
-        double driver = 0.0;
+        double driver = 0.0, build = 0.0, shadow = 0.0;
         for (auto _ : state) {
             const double start = ThreadCpuMs();
             shot.Frame(engine);
@@ -143,6 +143,8 @@ void BM_RangeFrameWithFollowedBullet_Window(benchmark::State& state) {
             const double backend = render->backendCpuMs() - host->backend().stats().shadowMs;
             own.push_back(cpu - backend);
             driver += render->backendMs();
+            build += render->buildMs();
+            shadow += host->backend().stats().shadowMs;
         }
         shot.Count(state);
         std::sort(own.begin(), own.end());
@@ -151,6 +153,8 @@ void BM_RangeFrameWithFollowedBullet_Window(benchmark::State& state) {
         state.counters["engine_cpu_ms"] = own.empty() ? 0.0 : sum / double(own.size());
         state.counters["engine_cpu_median_ms"] = own.empty() ? 0.0 : own[own.size() / 2];
         state.counters["driver_ms"] = own.empty() ? 0.0 : driver / double(own.size());
+        state.counters["build_ms"] = own.empty() ? 0.0 : build / double(own.size());
+        state.counters["shadow_fit_ms"] = own.empty() ? 0.0 : shadow / double(own.size());
     }
     QualitySettings::SetQualityLevel(2);
     ResetGameStatics();

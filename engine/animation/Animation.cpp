@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/ClipEvents.hpp"
 #include "engine/core/GameObject.hpp"
@@ -235,10 +236,27 @@ void Animation::SampleStates() {
         blender_.Clear();
         for (const auto& s : states_) s->bound_ = blender_.Bind(transform(), s->clip_);
     }
-    for (const auto& s : states_)
+    for (const auto& s : states_) {
         if (s->enabled)
             blender_.Sample(s->bound_, WrapClipTime(s->time, s->length(), s->wrapMode), s->weight);
+        s->sampled_ = true;
+        s->sampledEnabled_ = s->enabled;
+        s->sampledTime_ = s->time;
+        s->sampledWeight_ = s->weight;
+        s->sampledWrap_ = s->wrapMode;
+    }
     blender_.Apply();
+}
+
+bool Animation::PoseMoved() const {
+    if (rebind_) return true;
+    for (const auto& s : states_) {
+        if (!s->sampled_ || s->enabled != s->sampledEnabled_) return true;
+        if (!s->enabled) continue;
+        if (s->weight != s->sampledWeight_ || s->wrapMode != s->sampledWrap_) return true;
+        if (!(std::abs(s->time - s->sampledTime_) < kPoseStep)) return true;
+    }
+    return false;
 }
 
 bool Animation::Seen() {
@@ -285,15 +303,17 @@ void Animation::Advance(float dt) {
             }
         }
     }
-    if (Seen()) SampleStates();
-    // A Once clip that reached its end has sampled its last pose above; now it stops.
+    // A Once clip that reached its end samples its last pose exactly, then stops.
+    ending_.clear();
     for (const auto& s : states_) {
         if (!s->enabled || s->wrapMode != WrapMode::Once) continue;
         const float len = s->length();
         const float eps = 1e-5f * std::max(1.f, len);
         const bool ended = s->speed >= 0.f ? s->time >= len - eps : s->time <= eps;
-        if (ended) StopState(*s);
+        if (ended) ending_.push_back(s.get());
     }
+    if ((!ending_.empty() || PoseMoved()) && Seen()) SampleStates();
+    for (AnimationState* s : ending_) StopState(*s);
     SendClipEvents(gameObject(), events_);
 }
 

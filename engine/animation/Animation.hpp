@@ -56,6 +56,12 @@ class AnimationState {
     float fadeTarget_ = 1.f;
     float fadeRate_ = 0.f;  // weight per second; 0 = not fading
     int bound_ = -1;        // PoseBlender id
+    // What the pose was last sampled from.
+    bool sampled_ = false;
+    bool sampledEnabled_ = false;
+    float sampledTime_ = 0.f;
+    float sampledWeight_ = 0.f;
+    WrapMode sampledWrap_ = WrapMode::Once;
 };
 
 class Animation : public Behaviour {
@@ -108,6 +114,11 @@ class Animation : public Behaviour {
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<Animation>& t);
+    // Clip seconds a playing clip must move before its pose is written again. At play speed a
+    // frame moves a clip 1/60 s and every frame samples; in deep slow motion (a followed shot at
+    // 1/100 speed) a pose is written every tenth frame, a difference of a fraction of a degree
+    // nobody can see, and fifty animals stop costing their bones' updates every frame.
+    static constexpr float kPoseStep = 1.f / 600.f;
 
     // The enabled players on active objects (the animation system walks them).
     static LiveList<Animation>& Live();
@@ -121,6 +132,9 @@ class Animation : public Behaviour {
     AnimationState* Find(std::string_view name) const;
     void StopState(AnimationState& s) const;
     void SampleStates();
+    // True when the pose of the current states differs from the one last written by more
+    // than kPoseStep of clip time, or a clip started, stopped, changed weight or was rebound.
+    bool PoseMoved() const;
     // Content bindings: void methods with at most one argument.
     void PlayDefault() { Play(); }
     void PlayClip(std::string name) { Play(name); }
@@ -134,6 +148,7 @@ class Animation : public Behaviour {
     PoseBlender blender_;
     std::vector<std::string> queue_;
     std::vector<const AnimationEvent*> events_;  // this frame's, sent after sampling
+    std::vector<AnimationState*> ending_;        // this frame's Once clips that reached the end
     std::vector<Ref<Renderer>> renderers_;       // ours and our children's, for culling
     int findRenderersIn_ = 0;                    // frames until they are looked for again
 };

@@ -126,7 +126,6 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
     using Key = std::tuple<const Mesh*, const Material*, std::uint32_t>;
     std::map<Key, std::vector<glm::mat4>> groups;
     std::vector<Key> groupOrder;
-    std::vector<glm::mat4> bones;
     for (Renderer* r : Renderer::Enabled()) {
         if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
         const Mesh* mesh = r->drawnMesh();
@@ -138,14 +137,14 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
         r->MarkSeen();
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         if (skinned && !skinned->bones.empty() && mesh->skinned()) {
-            skinned->BoneMatrices(bones);
-            matrices_.emplace_back(bones);
+            // The renderer keeps its pose's matrices until a bone moves: no copy per frame.
+            const std::span<const glm::mat4> pose = skinned->PoseMatrices();
             for (std::uint32_t s = 0; s < mesh->submeshCount(); ++s) {
                 const Material* m =
                     r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].get();
                 if (!m) continue;
                 DrawItem item(mesh, m, glm::mat4(1.0f), s);
-                item.bones = matrices_.back();
+                item.bones = pose;
                 pass.items.push_back(item);
             }
             continue;

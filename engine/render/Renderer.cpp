@@ -87,16 +87,43 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
 SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
 
 void SkinnedMeshRenderer::BoneMatrices(std::vector<glm::mat4>& out) const {
-    out.clear();
-    if (!sharedMesh || bones.empty()) return;
-    out.reserve(bones.size());
+    const std::span<const glm::mat4> pose = PoseMatrices();
+    out.assign(pose.begin(), pose.end());
+}
+
+// The newest change among the bones' world poses (a missing bone stands for the renderer's own
+// transform), and how many bones are missing, so losing one is seen.
+SkinnedMeshRenderer::PoseKey SkinnedMeshRenderer::CurrentPoseKey() const {
+    PoseKey key;
+    key.mesh = sharedMesh.get();
+    key.bones = bones.size();
+    for (const Ref<Transform>& ref : bones) {
+        const Transform* bone = ref.get();
+        if (!bone) ++key.missing;
+        key.version = std::max(key.version, bone ? bone->version() : transform().version());
+    }
+    return key;
+}
+
+std::span<const glm::mat4> SkinnedMeshRenderer::PoseMatrices() const {
+    if (!sharedMesh || bones.empty()) {
+        pose_.clear();
+        poseKey_ = {};
+        return {};
+    }
+    const PoseKey key = CurrentPoseKey();
+    if (key == poseKey_) return pose_;
+    pose_.clear();
+    pose_.reserve(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const Transform* bone = bones[i].get();
         glm::mat4 world = bone ? bone->localToWorldMatrix() : transform().localToWorldMatrix();
         glm::mat4 bind =
             i < sharedMesh->bindPoses.size() ? sharedMesh->bindPoses[i] : glm::mat4(1.0f);
-        out.push_back(world * bind);
+        pose_.push_back(world * bind);
     }
+    poseKey_ = key;
+    return pose_;
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -87,7 +88,22 @@ class SkinnedMeshRenderer : public Renderer {
     Bounds bounds() const override;
     // Bone x bind pose for each joint, world space; empty without bones.
     void BoneMatrices(std::vector<glm::mat4>& out) const;
+    // The same, kept by the renderer and recomputed only when a bone (or what carries it) moved
+    // since they were last asked for: a still animal costs a look at its bones' versions.
+    std::span<const glm::mat4> PoseMatrices() const;
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
+
+  private:
+    struct PoseKey {
+        const Mesh* mesh = nullptr;
+        std::size_t bones = 0;
+        std::size_t missing = 0;
+        uint64_t version = 0;
+        bool operator==(const PoseKey&) const = default;
+    };
+    PoseKey CurrentPoseKey() const;
+    mutable std::vector<glm::mat4> pose_;
+    mutable PoseKey poseKey_;
 };
 
 }  // namespace engine

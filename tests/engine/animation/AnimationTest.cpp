@@ -324,5 +324,77 @@ TEST_F(AnimationTest, CrossFadingAgainEveryFrameStillArrivesOnTime) {
     EXPECT_FLOAT_EQ(boltX(), 8.f);
 }
 
+// Deep slow motion (a followed shot at 1/100 speed) writes a pose each time the clip has moved
+// Animation::kPoseStep, so the pose never lags its clip by more than that.
+TEST_F(AnimationTest, DeepSlowMotionWritesThePoseEveryPoseStep) {
+    anim_->AddClip(SlideClip("Slide", 1.f, WrapMode::Loop));
+    anim_->Play("Slide");
+    Run(1, 1.0 / 60.0);
+    Time::timeScale = 0.01f;
+    int writes = 0;
+    float last = boltX();
+    for (int i = 0; i < 100; ++i) {
+        Run(1, 1.0 / 60.0);
+        if (boltX() != last) ++writes;
+        last = boltX();
+        ASSERT_LT(anim_->GetState("Slide")->time - boltX(), Animation::kPoseStep + 1e-6f) << i;
+    }
+    // 100 frames of 1/6000 s: ten steps, give or take the rounding of the sums.
+    EXPECT_GE(writes, 8);
+    EXPECT_LE(writes, 11);
+}
+
+// Whatever else changes the pose shows on the next frame, however slow the time.
+struct PoseChange {
+    const char* name;
+    void (*change)(Animation&);
+    float boltX;
+};
+
+class PoseChangesInSlowMotion : public AnimationTest,
+                                public ::testing::WithParamInterface<PoseChange> {};
+
+TEST_P(PoseChangesInSlowMotion, ShowOnTheNextFrame) {
+    anim_->AddClip(SlideClip("Slide", 1.f, WrapMode::Loop));
+    anim_->AddClip(HoldClip("Hold", 5.f));
+    anim_->Play("Slide");
+    Run(1, 1.0 / 60.0);
+    Time::timeScale = 0.01f;
+    Run(1, 1.0 / 60.0);
+    GetParam().change(*anim_);
+    Run(1, 1.0 / 60.0);
+    EXPECT_NEAR(boltX(), GetParam().boltX, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PoseChangesInSlowMotion,
+    ::testing::Values(PoseChange{"TimeSetByAScript", [](Animation& a) { a["Slide"]->time = 0.5f; },
+                                 0.5f},
+                      PoseChange{"AnotherClipPlays", [](Animation& a) { a.Play("Hold"); }, 5.f},
+                      PoseChange{"WeightShared",
+                                 [](Animation& a) {
+                                     a["Hold"]->enabled = true;
+                                     a["Hold"]->weight = 1.f;
+                                 },
+                                 (5.f + 1.f / 60.f) / 2.f},
+                      PoseChange{"RestartedAfterAStop",
+                                 [](Animation& a) {
+                                     a.Stop();
+                                     a.Play("Slide");
+                                 },
+                                 0.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimationTest, OnceClipEndsOnItsLastPoseInDeepSlowMotion) {
+    anim_->AddClip(SlideClip("Shoot", 0.5f, WrapMode::Once));
+    anim_->Play("Shoot");
+    anim_->GetState("Shoot")->time = 0.5f - 2e-4f;
+    Time::timeScale = 0.01f;
+    Run(1, 1.0 / 60.0);
+    for (int i = 0; i < 10 && anim_->IsPlaying("Shoot"); ++i) Run(1, 1.0 / 60.0);
+    EXPECT_FALSE(anim_->IsPlaying("Shoot"));
+    EXPECT_FLOAT_EQ(boltX(), 1.f);
+}
+
 }  // namespace
 }  // namespace animtest

@@ -175,6 +175,50 @@ TEST_P(AnimalPrefabsTest, LoadsAndSamplesEveryClip) {
 INSTANTIATE_TEST_SUITE_P(Species, AnimalPrefabsTest, ::testing::ValuesIn(ListOf("animals")),
                          [](const auto& info) { return info.param; });
 
+// The renderer keeps its bone matrices while the animal holds still and recomputes them the
+// moment a joint or the animal itself moves, or a joint is lost.
+TEST(AnimalPoseMatrices, FollowEveryMoveOfTheStag) {
+    Content::SetRoot(ContentRoot());
+    Engine engine;
+    InstallAnimation(engine);
+    InstallModel(engine);
+    GameObject* stag = BuildPrefab(engine, "Stag");
+    engine.RunFrames(1, 1.0 / 60);
+    auto* skin = stag->GetComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin && skin->bones.size() > 2);
+    auto copy = [&] {
+        const auto pose = skin->PoseMatrices();
+        return std::vector<glm::mat4>(pose.begin(), pose.end());
+    };
+    auto fresh = [&] {
+        std::vector<glm::mat4> out;
+        for (size_t i = 0; i < skin->bones.size(); ++i) {
+            const Transform* bone = skin->bones[i].get();
+            out.push_back((bone ? bone : &skin->transform())->localToWorldMatrix() *
+                          skin->sharedMesh->bindPoses[i]);
+        }
+        return out;
+    };
+    const std::vector<glm::mat4> still = copy();
+    EXPECT_EQ(copy(), still);
+    EXPECT_EQ(still, fresh());
+
+    stag->transform().SetPosition(Vector3(3, 0, 7));
+    EXPECT_NE(copy(), still) << "the animal moved";
+    EXPECT_EQ(copy(), fresh());
+
+    auto* anim = stag->GetComponent<Animation>();
+    ASSERT_TRUE(anim->Play("Run"));
+    (*anim)["Run"]->time = 0.3f;
+    anim->Sample();
+    EXPECT_EQ(copy(), fresh()) << "the joints moved";
+
+    engine.DestroyImmediate(&skin->bones[2]->gameObject());
+    EXPECT_EQ(copy(), fresh()) << "a joint was lost";
+    Content::ClearPrefabCache();
+    ModelImporter::ClearCache();
+}
+
 class ZombiePrefabsTest : public AnimalPrefabsTest {};
 
 TEST_P(ZombiePrefabsTest, RetintedWithGlowingEyesOnTheHead) {
