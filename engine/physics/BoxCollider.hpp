@@ -6,6 +6,7 @@ namespace engine {
 // A box of `size`, centred on `center` in the object's local space.
 class BoxCollider : public Collider {
   public:
+    BoxCollider() : Collider(ShapeKind::Box) {}
     Vector3 center{0.0f};
     Vector3 size{1.0f};
 

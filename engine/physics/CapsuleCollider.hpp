@@ -7,6 +7,7 @@ namespace engine {
 // (0 = X, 1 = Y, 2 = Z), centred on `center`.
 class CapsuleCollider : public Collider {
   public:
+    CapsuleCollider() : Collider(ShapeKind::Capsule) {}
     Vector3 center{0.0f};
     float radius = 0.5f;
     float height = 2.0f;

@@ -30,8 +30,6 @@ struct ColliderShape {
 
 class Collider : public Behaviour {
   public:
-    bool isTrigger = false;
-
     ~Collider() override;
 
     // The Rigidbody this collider moves with (the nearest one on its object or a parent), or
@@ -54,6 +52,13 @@ class Collider : public Behaviour {
     virtual bool IsConcave() const { return false; }
     // Character controllers place their own capsule.
     virtual bool OwnsBody() const { return false; }
+
+    // The common shapes say what they are, so the sync's check of every collider at every step
+    // reads their numbers directly.
+    enum class ShapeKind : std::uint8_t { Other, Box, Sphere, Capsule };
+
+  protected:
+    explicit Collider(ShapeKind kind = ShapeKind::Other) : shapeKind_(kind) {}
 
   private:
     friend class PhysicsSystem;
@@ -85,6 +90,12 @@ class Collider : public Behaviour {
     Pose builtOffset_;        // the shape's offset from our transform, inside a compound
     Pose builtLocal_;         // where that shape sits on the compound body
     void* record_ = nullptr;  // our own body's record, when we have one
+    ShapeKind shapeKind_ = ShapeKind::Other;
+
+  public:
+    // Last of the collider's fields: next to the shape's own (centre, size), which the sync
+    // reads with it at every step.
+    bool isTrigger = false;
 };
 
 }  // namespace engine

@@ -545,10 +545,90 @@ void PhysicsSystem::SyncMovingBodies() {
     for (CharacterController* cc : controllers_) SyncController(*cc);
 }
 
+namespace {
+
+// How many numbers each common shape is built from (Box: centre and size, Sphere: centre and
+// radius, Capsule: centre, radius, height and axis).
+std::size_t NumbersOf(Collider::ShapeKind kind) {
+    switch (kind) {
+        case Collider::ShapeKind::Box:
+            return 6;
+        case Collider::ShapeKind::Sphere:
+            return 4;
+        case Collider::ShapeKind::Capsule:
+            return 6;
+        case Collider::ShapeKind::Other:
+            break;
+    }
+    return 0;
+}
+
+// Only for the three kinds NumbersOf counts.
+bool SameNumbers(const Collider& c, Collider::ShapeKind kind, const float* b) {
+    switch (kind) {
+        case Collider::ShapeKind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return b[0] == box.center.x && b[1] == box.center.y && b[2] == box.center.z &&
+                   b[3] == box.size.x && b[4] == box.size.y && b[5] == box.size.z;
+        }
+        case Collider::ShapeKind::Sphere: {
+            const auto& ball = static_cast<const SphereCollider&>(c);
+            return b[0] == ball.center.x && b[1] == ball.center.y && b[2] == ball.center.z &&
+                   b[3] == ball.radius;
+        }
+        default: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return b[0] == cap.center.x && b[1] == cap.center.y && b[2] == cap.center.z &&
+                   b[3] == cap.radius && b[4] == cap.height &&
+                   b[5] == static_cast<float>(cap.direction);
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::WatchShapes() {
+    watches_.clear();
+    otherWatches_.clear();
+    watchesComplete_ = true;
+    for (const Collider* c : colliders_) {
+        if (!c->built_ || c->ownerCheck_) {
+            watchesComplete_ = false;  // it is built again at the next step anyway
+            continue;
+        }
+        const Collider::ShapeKind kind = c->shapeKind_;
+        const std::span<const float> built =
+            BuiltParams(c->builtParams_, c->builtParamCount_, c->builtParamsMore_);
+        if (NumbersOf(kind) == 0 || built.size() != NumbersOf(kind)) {
+            otherWatches_.push_back(c);
+            continue;
+        }
+        ShapeWatch& w = watches_.emplace_back();
+        w.collider = c;
+        w.kind = kind;
+        w.trigger = c->builtTrigger_;
+        std::copy(built.begin(), built.end(), w.built);
+    }
+}
+
+bool PhysicsSystem::ShapesChanged() const {
+    if (!watchesComplete_) return true;
+    for (const ShapeWatch& w : watches_)
+        if (w.collider->isTrigger != w.trigger || !SameNumbers(*w.collider, w.kind, w.built))
+            return true;
+    for (const Collider* c : otherWatches_)
+        if (c->isTrigger != c->builtTrigger_ ||
+            !c->SameShapeParams(
+                BuiltParams(c->builtParams_, c->builtParamCount_, c->builtParamsMore_)))
+            return true;
+    return false;
+}
+
 void PhysicsSystem::FinishSync() {
     followers_.clear();
     for (Collider* c : colliders_)
         if (c->owner_ && !c->compound_) followers_.push_back(c);
+    WatchShapes();
     syncedAt_ = ChangeStamp::Now();
     layersSyncedAt_ = ChangeStamp::LayersNow();
     othersSyncedAt_ = ChangeStamp::OthersNow();
@@ -591,15 +671,7 @@ void PhysicsSystem::Sync() {
     if (OnlyBodiesMoved()) {
         // Sizes, centres and isTrigger are plain fields: they are compared at every step all the
         // same, without reading any transform.
-        bool rebuilt = false;
-        for (Collider* c : colliders_) {
-            if (c->built_ && !c->ownerCheck_ && c->isTrigger == c->builtTrigger_ &&
-                c->SameShapeParams(
-                    BuiltParams(c->builtParams_, c->builtParamCount_, c->builtParamsMore_)))
-                continue;
-            rebuilt = true;
-            break;
-        }
+        bool rebuilt = ShapesChanged();
         if (!rebuilt) {
             for (Rigidbody* rb : rigidbodies_)
                 if (rb->dirty_ || rb->isKinematic != rb->builtKinematic_) {

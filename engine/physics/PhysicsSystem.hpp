@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine {
@@ -74,6 +75,8 @@ class PhysicsSystem final : public EngineSystem {
     bool OnlyBodiesMoved() const;
     void SyncMovingBodies();
     void FinishSync();
+    void WatchShapes();
+    bool ShapesChanged() const;
     void WriteBack();
     void CollectTriggers();
 
@@ -85,6 +88,18 @@ class PhysicsSystem final : public EngineSystem {
     std::vector<float> scratch_;
     std::vector<Collider*> moved_;
     std::vector<Collider*> followers_;  // own bodies under a rigidbody, as of the last full sync
+    // What each box, sphere and capsule was built from, side by side, for the check of every
+    // collider that each step makes while only bodies move (sizes and centres are plain fields
+    // a script may change at any time); colliders of other kinds answer through their own check.
+    struct ShapeWatch {
+        const Collider* collider = nullptr;
+        float built[6] = {};
+        Collider::ShapeKind kind = Collider::ShapeKind::Other;
+        bool trigger = false;
+    };
+    std::vector<ShapeWatch> watches_;
+    std::vector<const Collider*> otherWatches_;
+    bool watchesComplete_ = false;  // every collider was built and settled at the last full sync
     std::vector<PhysicsHit> queryHits_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered_;
     bool structureDirty_ = true;

@@ -6,6 +6,7 @@ namespace engine {
 // A ball of `radius` around `center` (local space); the largest scale axis scales the radius.
 class SphereCollider : public Collider {
   public:
+    SphereCollider() : Collider(ShapeKind::Sphere) {}
     Vector3 center{0.0f};
     float radius = 0.5f;
 
