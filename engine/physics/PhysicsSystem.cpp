@@ -613,9 +613,15 @@ void PhysicsSystem::WatchShapes() {
 
 bool PhysicsSystem::ShapesChanged() const {
     if (!watchesComplete_) return true;
-    for (const ShapeWatch& w : watches_)
+    // The colliders lie anywhere in memory: ask for the next ones' fields while comparing.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = watches_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&watches_[i + kAhead].collider->isTrigger);
+        const ShapeWatch& w = watches_[i];
         if (w.collider->isTrigger != w.trigger || !SameNumbers(*w.collider, w.kind, w.built))
             return true;
+    }
     for (const Collider* c : otherWatches_)
         if (c->isTrigger != c->builtTrigger_ ||
             !c->SameShapeParams(
