@@ -88,14 +88,6 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     return hits;
 }
 
-GameObject* EventSystem::ControlAt(Vector2 p) const {
-    GameObject* hit = RaycastTop(p);
-    if (!hit) return nullptr;
-    if (GameObject* down = FindHandler<IPointerDownHandler>(hit)) return down;
-    if (GameObject* click = FindHandler<IPointerClickHandler>(hit)) return click;
-    return FindHandler<IDragHandler>(hit);
-}
-
 GameObject* EventSystem::RaycastTop(Vector2 p) const {
     GameObject* top = nullptr;
     VisitCanvases([&](const UiVisit& v) {

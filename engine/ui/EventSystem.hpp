@@ -75,9 +75,6 @@ class EventSystem final : public EngineSystem {
     // Whether the pointer (any pointer for -2) is over a UI raycast target; game code uses it
     // to keep taps on the HUD from also turning the view.
     bool IsPointerOverGameObject(int pointerId = kMousePointer) const;
-    // The control a pointer going down at the point would belong to: the receiver of its down,
-    // its click or its drag; null over no control (nothing, or a plain picture).
-    GameObject* ControlAt(Vector2 screenPoint) const;
     // The state of a pointer that is down, or null.
     const PointerEventData* pressedPointer(int pointerId) const;
     bool anyPointerPressed() const;

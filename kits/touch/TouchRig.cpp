@@ -127,11 +127,13 @@ void TouchRig::WriteVirtualInput(engine::InputLayer& layer) {
             }
         return true;
     });
-    // New fingers go to the control they land on: the interface's over the rig's, then buttons
-    // over sticks over the look pad, and among equals the one drawn last (on top).
+    // New fingers go to what they land on: anything of the interface that takes touches (a
+    // button, or a panel's backdrop, which covers the game while it shows) over the rig's
+    // controls, then buttons over sticks over the look pad, and among equals the one drawn last
+    // (on top).
     for (const Pointer& p : pointers) {
         if (!p.began || p.ended || captures_.count(p.id)) continue;
-        if (const auto* ui = engine::ui::EventSystem::current; ui && ui->ControlAt(p.position)) {
+        if (const auto* ui = engine::ui::EventSystem::current; ui && ui->RaycastTop(p.position)) {
             interfaceHeld_.push_back(p.id);
             claim(p.id);
             continue;

@@ -9,6 +9,8 @@
 #include "engine/ui/UiSystem.hpp"
 #include "hud/PortraitGuard.hpp"
 #include "hud/ScopeControlsView.hpp"
+#include "kits/touch/TouchRig.hpp"
+#include "kits/touch/TouchWidget.hpp"
 #include "shooting/Gun.hpp"
 #include "shooting/GunHanddle.hpp"
 #include "state/GlobalScripts.hpp"
@@ -117,6 +119,32 @@ TEST_F(HudControls, TheTouchRigIsDrawnWithItsIcons) {
     Find("Player/TouchRig")->SetActive(false);
     Frames(1);
     EXPECT_EQ(drawn(), std::pair(0, 0));
+}
+
+// A finger that lands on a panel's dark backdrop is the panel's, not the touch rig's under it:
+// tapping beside the briefing's OK neither fires nor looks around.
+TEST_F(HudControls, TheBriefingsBackdropKeepsItsTouchesFromTheRig) {
+    Load();
+    Frames(2);
+    ASSERT_TRUE(Active("HUD/Canvas/ObjectivePanel"));
+    const kits::TouchRig* rig = kits::TouchRig::active();
+    ASSERT_NE(rig, nullptr) << "the rig is off under the briefing";
+    kits::ScreenRect fire{};
+    for (const kits::TouchWidget& w : rig->Widgets())
+        if (w.label == "Fire") fire = w.rect;
+    ASSERT_GT(fire.width, 0.f);
+    auto fireHeldAfterATouch = [&](int finger) {
+        engine::Input::InjectTouch(finger, engine::TouchAction::Down, fire.center());
+        Frames(1);
+        const bool held = engine::Input::GetButton("Fire1");
+        engine::Input::InjectTouch(finger, engine::TouchAction::Up, fire.center());
+        Frames(1);
+        return held;
+    };
+    EXPECT_FALSE(fireHeldAfterATouch(0)) << "the briefing's backdrop let the touch through";
+    hud_->OnObjectiveOk();
+    Frames(1);
+    EXPECT_TRUE(fireHeldAfterATouch(1)) << "the rig's fire button no longer answers";
 }
 
 TEST_F(HudControls, APortraitWindowPausesUnderItsMessage) {
