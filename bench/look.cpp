@@ -6,6 +6,8 @@
 // time per iteration includes the GL driver (a software one under Xvfb): not the goal.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/OffscreenWindow.hpp"
+
 #include <filesystem>
 #include <memory>
 
@@ -14,7 +16,6 @@
 #include "engine/content/Settings.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/gl/WindowHost.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/services/Services.hpp"
 
@@ -31,18 +32,8 @@ void BM_Frame(benchmark::State& state) {
     const int level = int(state.range(1));
     QualitySettings::SetQualityLevel(level);
     Engine engine;
-    ServiceOptions options;
-    options.nullRenderer = false;
-    InstallServices(engine, options);
-    gl::WindowOptions w;
-    w.offscreen = true;
-    w.vsync = false;
-    std::string error;
-    auto host = gl::WindowHost::Open(engine, w, &error);
-    if (!host) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        return;
-    }
+    auto host = benchsupport::OpenOffscreenWindow(engine, state);
+    if (!host) return;
     LoadBuildSettings();
     SceneManager::LoadBuildList();
     SceneManager::LoadSceneNow(kScenes[state.range(0)]);

@@ -6,8 +6,8 @@
 // Goals: start-to-menu at most 200 ms; a menu frame at most 0.2 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
+#include "bench/support/StartToFirstFrame.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -25,37 +25,12 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 const std::filesystem::path kContent = LONGSHOT_CONTENT_DIR;
 
 void BM_StartToMenu(benchmark::State& state) {
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "longshot-bench-menu").string();
-    const std::string command = std::string(LONGSHOT_EXE) + " --headless --data-dir " + data +
-                                " --scene MainMenu_Kvo --frames 1 2>&1";
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) {
-            state.SkipWithError("the game could not be started");
-            return;
-        }
-        char line[512];
-        bool framed = false;
-        auto framedAt = start;
-        while (std::fgets(line, sizeof line, out))
-            if (!framed && std::string(line).starts_with("stopped after 1 frames")) {
-                framed = true;
-                framedAt = Clock::now();
-            }
-        const int rc = pclose(out);
-        if (!framed || rc != 0) {
-            state.SkipWithError("the menu did not come up");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(framedAt - start).count());
-    }
+    benchsupport::TimeStartToFirstFrame(state, LONGSHOT_EXE, "MainMenu_Kvo",
+                                        "the menu did not come up");
 }
 BENCHMARK(BM_StartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

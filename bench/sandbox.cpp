@@ -6,8 +6,8 @@
 // game's start to its first sandbox frame, headless.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
+#include "bench/support/StartToFirstFrame.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -93,32 +93,8 @@ BENCHMARK(BM_SandboxDrawLists)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // start of the process to the line it writes once that frame is done (the exit after it is not
 // counted). Goal: at most 250 ms.
 void BM_StartToSandbox(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "longshot-bench-sandbox").string();
-    const std::string command = std::string(LONGSHOT_EXE) + " --headless --data-dir " + data +
-                                " --scene Sandbox --frames 1 2>&1";
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) {
-            state.SkipWithError("the game could not be started");
-            return;
-        }
-        char line[512];
-        bool framed = false;
-        auto framedAt = start;
-        while (std::fgets(line, sizeof line, out))
-            if (!framed && std::string(line).starts_with("stopped after 1 frames")) {
-                framed = true;
-                framedAt = Clock::now();
-            }
-        if (pclose(out) != 0 || !framed) {
-            state.SkipWithError("the sandbox did not come up");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(framedAt - start).count());
-    }
+    benchsupport::TimeStartToFirstFrame(state, LONGSHOT_EXE, "Sandbox",
+                                        "the sandbox did not come up");
 }
 BENCHMARK(BM_StartToSandbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -4,6 +4,8 @@
 // still in flight for every iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/OffscreenWindow.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,7 +22,6 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/gl/WindowHost.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/nav/NavigationSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
@@ -119,18 +120,8 @@ void BM_RangeFrameWithFollowedBullet_Window(benchmark::State& state) {
     QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     {
         Engine engine;
-        ServiceOptions options;
-        options.nullRenderer = false;
-        InstallServices(engine, options);
-        gl::WindowOptions w;
-        w.offscreen = true;
-        w.vsync = false;
-        std::string error;
-        auto host = gl::WindowHost::Open(engine, w, &error);
-        if (!host) {
-            state.SkipWithError(("no GL window: " + error).c_str());
-            return;
-        }
+        auto host = benchsupport::OpenOffscreenWindow(engine, state);
+        if (!host) return;
         RangeShot shot;
         shot.Set(engine);
         RenderSystem* render = RenderSystem::Current();
