@@ -12,11 +12,6 @@ void BoxCollider::ShapeParams(std::vector<float>& out) const {
     out = {center.x, center.y, center.z, size.x, size.y, size.z};
 }
 
-bool BoxCollider::SameShapeParams(std::span<const float> built) const {
-    return built.size() == 6 && built[0] == center.x && built[1] == center.y &&
-           built[2] == center.z && built[3] == size.x && built[4] == size.y && built[5] == size.z;
-}
-
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     t.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
 }

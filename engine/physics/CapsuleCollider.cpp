@@ -20,12 +20,6 @@ void CapsuleCollider::ShapeParams(std::vector<float>& out) const {
     out = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
 }
 
-bool CapsuleCollider::SameShapeParams(std::span<const float> built) const {
-    return built.size() == 6 && built[0] == center.x && built[1] == center.y &&
-           built[2] == center.z && built[3] == radius && built[4] == height &&
-           built[5] == static_cast<float>(direction);
-}
-
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.field("center", &CapsuleCollider::center)
         .field("radius", &CapsuleCollider::radius)

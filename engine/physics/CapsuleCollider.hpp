@@ -15,7 +15,12 @@ class CapsuleCollider : public Collider {
 
     ColliderShape BuildShape(PhysicsWorld& world, Vector3 lossyScale) const override;
     void ShapeParams(std::vector<float>& out) const override;
-    bool SameShapeParams(std::span<const float> built) const override;
+    // Inline: the physics sync calls it for every collider at every step.
+    bool SameShapeParams(std::span<const float> built) const override {
+        return built.size() == 6 && built[0] == center.x && built[1] == center.y &&
+               built[2] == center.z && built[3] == radius && built[4] == height &&
+               built[5] == static_cast<float>(direction);
+    }
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
 };
 

@@ -547,42 +547,19 @@ void PhysicsSystem::SyncMovingBodies() {
 
 namespace {
 
-// How many numbers each common shape is built from (Box: centre and size, Sphere: centre and
-// radius, Capsule: centre, radius, height and axis).
-std::size_t NumbersOf(Collider::ShapeKind kind) {
+// The shape's own check, called without the virtual dispatch (the watch knows the kind).
+bool SameNumbers(const Collider& c, Collider::ShapeKind kind, std::span<const float> built) {
     switch (kind) {
         case Collider::ShapeKind::Box:
-            return 6;
+            return static_cast<const BoxCollider&>(c).BoxCollider::SameShapeParams(built);
         case Collider::ShapeKind::Sphere:
-            return 4;
+            return static_cast<const SphereCollider&>(c).SphereCollider::SameShapeParams(built);
         case Collider::ShapeKind::Capsule:
-            return 6;
+            return static_cast<const CapsuleCollider&>(c).CapsuleCollider::SameShapeParams(built);
         case Collider::ShapeKind::Other:
             break;
     }
-    return 0;
-}
-
-// Only for the three kinds NumbersOf counts.
-bool SameNumbers(const Collider& c, Collider::ShapeKind kind, const float* b) {
-    switch (kind) {
-        case Collider::ShapeKind::Box: {
-            const auto& box = static_cast<const BoxCollider&>(c);
-            return b[0] == box.center.x && b[1] == box.center.y && b[2] == box.center.z &&
-                   b[3] == box.size.x && b[4] == box.size.y && b[5] == box.size.z;
-        }
-        case Collider::ShapeKind::Sphere: {
-            const auto& ball = static_cast<const SphereCollider&>(c);
-            return b[0] == ball.center.x && b[1] == ball.center.y && b[2] == ball.center.z &&
-                   b[3] == ball.radius;
-        }
-        default: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return b[0] == cap.center.x && b[1] == cap.center.y && b[2] == cap.center.z &&
-                   b[3] == cap.radius && b[4] == cap.height &&
-                   b[5] == static_cast<float>(cap.direction);
-        }
-    }
+    return c.SameShapeParams(built);
 }
 
 }  // namespace
@@ -596,17 +573,18 @@ void PhysicsSystem::WatchShapes() {
             watchesComplete_ = false;  // it is built again at the next step anyway
             continue;
         }
-        const Collider::ShapeKind kind = c->shapeKind_;
         const std::span<const float> built =
             BuiltParams(c->builtParams_, c->builtParamCount_, c->builtParamsMore_);
-        if (NumbersOf(kind) == 0 || built.size() != NumbersOf(kind)) {
+        if (c->shapeKind_ == Collider::ShapeKind::Other ||
+            built.size() > std::size(ShapeWatch{}.built)) {
             otherWatches_.push_back(c);
             continue;
         }
         ShapeWatch& w = watches_.emplace_back();
         w.collider = c;
-        w.kind = kind;
+        w.kind = c->shapeKind_;
         w.trigger = c->builtTrigger_;
+        w.count = static_cast<std::uint8_t>(built.size());
         std::copy(built.begin(), built.end(), w.built);
     }
 }
@@ -619,7 +597,8 @@ bool PhysicsSystem::ShapesChanged() const {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(&watches_[i + kAhead].collider->isTrigger);
         const ShapeWatch& w = watches_[i];
-        if (w.collider->isTrigger != w.trigger || !SameNumbers(*w.collider, w.kind, w.built))
+        if (w.collider->isTrigger != w.trigger ||
+            !SameNumbers(*w.collider, w.kind, {w.built, w.count}))
             return true;
     }
     for (const Collider* c : otherWatches_)

@@ -95,6 +95,7 @@ class PhysicsSystem final : public EngineSystem {
         const Collider* collider = nullptr;
         float built[6] = {};
         Collider::ShapeKind kind = Collider::ShapeKind::Other;
+        std::uint8_t count = 0;  // of built
         bool trigger = false;
     };
     std::vector<ShapeWatch> watches_;

@@ -13,11 +13,6 @@ void SphereCollider::ShapeParams(std::vector<float>& out) const {
     out = {center.x, center.y, center.z, radius};
 }
 
-bool SphereCollider::SameShapeParams(std::span<const float> built) const {
-    return built.size() == 4 && built[0] == center.x && built[1] == center.y &&
-           built[2] == center.z && built[3] == radius;
-}
-
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
 }

@@ -12,7 +12,11 @@ class SphereCollider : public Collider {
 
     ColliderShape BuildShape(PhysicsWorld& world, Vector3 lossyScale) const override;
     void ShapeParams(std::vector<float>& out) const override;
-    bool SameShapeParams(std::span<const float> built) const override;
+    // Inline: the physics sync calls it for every collider at every step.
+    bool SameShapeParams(std::span<const float> built) const override {
+        return built.size() == 4 && built[0] == center.x && built[1] == center.y &&
+               built[2] == center.z && built[3] == radius;
+    }
     static void Reflect(TypeBuilder<SphereCollider>& t);
 };
 
