@@ -91,6 +91,37 @@ bool SmallAndFar(const Renderer& r, const Bounds& b, glm::vec3 eye, float distan
     return glm::dot(nearest - eye, nearest - eye) > distance * distance;
 }
 
+// Which renderers a camera's drawn view takes: on its layers, with something to draw, inside
+// its frustum and not a small prop past the quality level's distance for them.
+class CameraCull {
+  public:
+    CameraCull(const CameraView& view, int mask, bool frustumCulling)
+        : frustum_(view.projection * view.view),
+          mask_(mask),
+          culling_(frustumCulling),
+          eye_(view.position()),
+          smallPropDistance_(QualitySettings::Current().smallPropDistance) {}
+    // The mesh the renderer draws when the camera sees it, else null.
+    const Mesh* Seen(const Renderer& r) const {
+        if (!r.isActiveAndEnabled() || !OnLayer(mask_, r.gameObject())) return nullptr;
+        const Mesh* mesh = r.drawnMesh();
+        if (!mesh || r.materials.empty()) return nullptr;
+        if (culling_) {
+            const Bounds b = r.bounds();
+            if (!frustum_.Intersects(b) || SmallAndFar(r, b, eye_, smallPropDistance_))
+                return nullptr;
+        }
+        return mesh;
+    }
+
+  private:
+    Frustum frustum_;
+    int mask_;
+    bool culling_;
+    glm::vec3 eye_;
+    float smallPropDistance_;
+};
+
 }  // namespace
 
 RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) {
@@ -117,23 +148,16 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
         pass.environment.sunColor = {sun->color.r, sun->color.g, sun->color.b, 1.0f};
         pass.environment.sunIntensity = sun->intensity;
     }
-    Frustum frustum(pass.view.projection * pass.view.view);
+    const CameraCull cull(pass.view, camera.cullingMask, frustumCulling);
     const int mask = camera.cullingMask;
-    const glm::vec3 eye = pass.view.position();
-    const float smallPropDistance = QualitySettings::Current().smallPropDistance;
 
     // Group static renderers by what they draw so repeated props become one instanced call.
     using Key = std::tuple<const Mesh*, const Material*, std::uint32_t>;
     std::map<Key, std::vector<glm::mat4>> groups;
     std::vector<Key> groupOrder;
     for (Renderer* r : Renderer::Enabled()) {
-        if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
-        const Mesh* mesh = r->drawnMesh();
-        if (!mesh || r->materials.empty()) continue;
-        if (frustumCulling) {
-            const Bounds b = r->bounds();
-            if (!frustum.Intersects(b) || SmallAndFar(*r, b, eye, smallPropDistance)) continue;
-        }
+        const Mesh* mesh = cull.Seen(*r);
+        if (!mesh) continue;
         r->MarkSeen();
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         if (skinned && !skinned->bones.empty() && mesh->skinned()) {
@@ -195,20 +219,9 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) {
 }
 
 void RenderSystem::Cull(const Camera& camera) {
-    const CameraView view = camera.DrawnView();
-    Frustum frustum(view.projection * view.view);
-    const int mask = camera.cullingMask;
-    const glm::vec3 eye = view.position();
-    const float smallPropDistance = QualitySettings::Current().smallPropDistance;
-    for (Renderer* r : Renderer::Enabled()) {
-        if (!r->isActiveAndEnabled() || !OnLayer(mask, r->gameObject())) continue;
-        if (!r->drawnMesh() || r->materials.empty()) continue;
-        if (frustumCulling) {
-            const Bounds b = r->bounds();
-            if (!frustum.Intersects(b) || SmallAndFar(*r, b, eye, smallPropDistance)) continue;
-        }
-        r->MarkSeen();
-    }
+    const CameraCull cull(camera.DrawnView(), camera.cullingMask, frustumCulling);
+    for (Renderer* r : Renderer::Enabled())
+        if (cull.Seen(*r)) r->MarkSeen();
 }
 
 void RenderSystem::OnRender() {
