@@ -98,16 +98,7 @@ struct RowReader {
         if (!time.is_number() || time.get<double>() <= 0 || time.get<double>() > 36000)
             Fail("\"TimeCount\" must be a number of seconds above 0");
         r.TimeCount = time.get<float>();
-        const json& animals = Need(row, "animals");
-        if (!animals.is_array() || animals.empty())
-            Fail("\"animals\" must list the level's species: [[\"Stag\", 1], ...]");
-        for (size_t i = 0; i < animals.size(); ++i) {
-            const json& h = animals[i];
-            if (!h.is_array() || h.size() != 2 || !h[0].is_string() || !h[1].is_number_integer() ||
-                h[1].get<long long>() < 1 || h[1].get<long long>() > 100)
-                Fail(fmt::format("\"animals\" entry {} must be [species, count of 1 or more]", i));
-            r.animals.push_back({h[0].get<std::string>(), h[1].get<int>()});
-        }
+        r.animals = Herds(Need(row, "animals"), "", "the level's");
         if (r.kills != r.AnimalCount())
             Fail(fmt::format("\"kills\" is {} but the level has {} animals", r.kills,
                              r.AnimalCount()));
@@ -131,16 +122,20 @@ struct RowReader {
         return r;
     }
 
-    std::vector<Herd> Herds(const json& animals, const std::string& where) const {
+    // The species and counts of a row or of a kill objective; `prefix` leads its messages
+    // ("objective 2: "), `whose` names whose species they are.
+    std::vector<Herd> Herds(const json& animals, const std::string& prefix,
+                            const char* whose) const {
         if (!animals.is_array() || animals.empty())
-            Fail(fmt::format("{}: \"animals\" must list species: [[\"Fox\", 1], ...]", where));
+            Fail(fmt::format("{}\"animals\" must list {} species: [[\"Stag\", 1], ...]", prefix,
+                             whose));
         std::vector<Herd> out;
         for (size_t i = 0; i < animals.size(); ++i) {
             const json& h = animals[i];
             if (!h.is_array() || h.size() != 2 || !h[0].is_string() || !h[1].is_number_integer() ||
                 h[1].get<long long>() < 1 || h[1].get<long long>() > 100)
-                Fail(fmt::format("{}: \"animals\" entry {} must be [species, count of 1 or more]",
-                                 where, i));
+                Fail(fmt::format("{}\"animals\" entry {} must be [species, count of 1 or more]",
+                                 prefix, i));
             out.push_back({h[0].get<std::string>(), h[1].get<int>()});
         }
         return out;
@@ -171,7 +166,7 @@ struct RowReader {
             if (obj.type == "Kill") {
                 if (!o.contains("animals"))
                     Fail(fmt::format("{}: missing entry \"animals\"", where));
-                obj.animals = Herds(o["animals"], where);
+                obj.animals = Herds(o["animals"], where + ": ", "the objective's");
                 int count = 0;
                 for (const Herd& h : obj.animals) {
                     count += h.count;
