@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/content/SceneManager.hpp"
+#include "engine/core/AsciiCase.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kRifles = 10;  // "Gun0" ... "Gun9"
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // "StagWild(Clone)" -> "stag": the species, as the briefing names it.
 std::string Species(std::string_view name) {
     if (const size_t clone = name.find("(Clone)"); clone != std::string_view::npos)
@@ -41,7 +36,7 @@ std::string Species(std::string_view name) {
             name.remove_suffix(kind.size());
             break;
         }
-    return name.empty() ? std::string("animal") : Lower(name);
+    return name.empty() ? std::string("animal") : engine::AsciiLower(std::string(name));
 }
 
 // The briefing as one line: its writers' double spaces and line breaks read as one space.
@@ -178,7 +173,7 @@ void Narrator::ShotFired() {
 }
 
 void Narrator::ZonePaid(std::string_view zone, int coins) {
-    const std::string name = Lower(zone);
+    const std::string name = engine::AsciiLower(std::string(zone));
     auto at =
         std::find_if(hits_.begin(), hits_.end(), [&](const auto& h) { return h.first == name; });
     if (at == hits_.end())

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "engine/animation/AnimationClipLibrary.hpp"
+#include "engine/core/AsciiCase.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
@@ -715,9 +716,7 @@ void Register() {
             size_t hash = ref.rfind('#');
             if (hash == std::string::npos) return AnimationClipPtr();
             std::string file = ref.substr(0, hash), clipName = ref.substr(hash + 1);
-            std::string ext = std::filesystem::path(file).extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(),
-                           [](unsigned char c) { return char(std::tolower(c)); });
+            const std::string ext = AsciiLower(std::filesystem::path(file).extension().string());
             if (ext != ".glb" && ext != ".gltf") return AnimationClipPtr();
             std::string why;
             ModelPtr m = ModelImporter::Load(file, root, &why);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/core/AsciiCase.hpp"
+
 namespace engine {
 namespace {
 
@@ -19,18 +21,12 @@ constexpr std::array<std::pair<ShaderKind, const char*>, 8> kKinds = {{
     {ShaderKind::Particle, "Particle"},
 }};
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 }  // namespace
 
 std::optional<ShaderKind> ShaderKindFromName(const std::string& name) {
-    std::string lower = Lower(name);
+    std::string lower = AsciiLower(name);
     for (auto [kind, text] : kKinds)
-        if (Lower(text) == lower) return kind;
+        if (AsciiLower(text) == lower) return kind;
     return std::nullopt;
 }
 

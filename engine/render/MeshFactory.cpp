@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/AsciiCase.hpp"
+
 namespace engine {
 namespace {
 
@@ -192,9 +194,7 @@ std::shared_ptr<Mesh> MeshFactory::Terrain(const TerrainDesc& desc) {
 }
 
 std::shared_ptr<Mesh> MeshFactory::Primitive(const std::string& rawName) {
-    std::string name = rawName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return char(std::tolower(ch)); });
+    const std::string name = AsciiLower(rawName);
     if (name == "box" || name == "cube") return Box();
     if (name == "sphere") return Sphere();
     if (name == "capsule") return Capsule();

@@ -1,5 +1,6 @@
 #include "engine/render/RenderAssets.hpp"
 
+#include "engine/core/AsciiCase.hpp"
 #include "engine/render/MeshFactory.hpp"
 
 #include <nlohmann/json.hpp>
@@ -28,12 +29,6 @@ struct Caches {
 Caches& TheCaches() {
     static Caches* caches = new Caches();
     return *caches;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
 }
 
 fs::path Resolve(const std::string& path, const fs::path& root) {
@@ -273,7 +268,7 @@ std::shared_ptr<engine::Mesh> RenderAssets::Mesh(const json& entry, const fs::pa
         const std::string name = entry.get<std::string>();
         mesh = MeshFactory::Primitive(name);
         if (!mesh) {
-            std::string ext = Lower(fs::path(name).extension().string());
+            std::string ext = AsciiLower(fs::path(name).extension().string());
             auto loader = c.loaders.find(ext);
             if (loader == c.loaders.end()) {
                 *error = "unknown mesh \"" + name +
@@ -367,7 +362,7 @@ std::shared_ptr<engine::Texture> RenderAssets::Texture(const json& entry, const 
 void RenderAssets::RegisterMeshLoader(const std::string& extension, MeshLoader loader) {
     Caches& c = TheCaches();
     std::lock_guard lock(c.mutex);
-    std::string ext = Lower(extension);
+    std::string ext = AsciiLower(extension);
     if (!ext.empty() && ext[0] != '.') ext = "." + ext;
     c.loaders[ext] = std::move(loader);
 }
